@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace account {
+
+// The list index of the password-type drop-down; what the new value means.
+enum class PasswordType : int {
+    RegularPassword = 0,
+    HashValue = 1,
+    IdentifiedExternally = 2,
+    IdentifiedGlobally = 3,
+};
+
+// The values of one Alter User run, read from the form exactly as typed.
+struct AlterUserRequest {
+    std::string Database;
+    std::string Username;
+    std::string CurrentPassword;
+    std::string DbaAccount;
+    std::string DbaPassword;
+    // The new password, or the hash value, certificate name or directory name.
+    std::string NewValue;
+    std::string RepeatValue;
+    bool Advanced = false;
+    account::PasswordType PasswordType = account::PasswordType::RegularPassword;
+    bool Unlock = true;
+    bool Expire = false;
+};
+
+}  // namespace account
