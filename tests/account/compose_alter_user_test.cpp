@@ -1,0 +1,125 @@
+#include "account/compose_alter_user.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace account {
+namespace {
+
+// Rows that hold whichever way an "either" column is set are run both ways.
+enum class Flag { No, Yes, Either };
+
+struct ComposeCase {
+    const char* name;
+    PasswordType type;
+    std::string value;
+    Flag oracle7;
+    Flag unlock;
+    Flag expire;
+    std::string statement;
+    std::string message;
+};
+
+void PrintTo(const ComposeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<bool> Settings(Flag flag) {
+    switch (flag) {
+        case Flag::No:
+            return {false};
+        case Flag::Yes:
+            return {true};
+        case Flag::Either:
+            break;
+    }
+    return {false, true};
+}
+
+constexpr auto T0 = PasswordType::RegularPassword;
+constexpr auto T1 = PasswordType::HashValue;
+constexpr auto T2 = PasswordType::IdentifiedExternally;
+constexpr auto T3 = PasswordType::IdentifiedGlobally;
+constexpr auto No = Flag::No;
+constexpr auto Yes = Flag::Yes;
+constexpr auto Any = Flag::Either;
+
+// clang-format off
+const ComposeCase kComposeCases[] = {
+    // Account-only changes, for a password or a hash value alike.
+    {"T0UnlockOnly", T0, "", No, Yes, No, "alter user scott account unlock", "User scott was successfully unlocked"},
+    {"T1LockOnly", T1, "", No, No, No, "alter user scott account lock", "User scott was successfully locked"},
+    {"T0UnlockOnlyExpire", T0, "", No, Yes, Yes, "alter user scott account unlock password expire", "User scott was successfully unlocked"},
+    {"T1LockOnlyExpire", T1, "", No, No, Yes, "alter user scott account lock password expire", "User scott was successfully locked"},
+
+    // A new password.
+    {"T0Unlock", T0, "Tiger9", No, Yes, No, "alter user scott identified by \"Tiger9\" account unlock", "Password for user scott successfully changed, account was unlocked"},
+    {"T0LockExpire", T0, "Tiger9", No, No, Yes, "alter user scott identified by \"Tiger9\" account lock password expire", "Password for user scott successfully changed, account was locked"},
+    {"T0Lock", T0, "Tiger9", No, No, No, "alter user scott identified by \"Tiger9\" account lock", "Password for user scott successfully changed, account was locked"},
+    {"T0UnlockExpire", T0, "Tiger9", No, Yes, Yes, "alter user scott identified by \"Tiger9\" account unlock password expire", "Password for user scott successfully changed, account was unlocked"},
+    {"T0Oracle7", T0, "Tiger9", Yes, Any, No, "alter user scott identified by \"Tiger9\" ", "Password for user scott successfully changed"},
+    {"T0Oracle7Expire", T0, "Tiger9", Yes, Any, Yes, "alter user scott identified by \"Tiger9\"  password expire", "Password for user scott successfully changed"},
+    {"T0SingleQuoteStaysAsTyped", T0, "it's", No, Yes, No, "alter user scott identified by \"it's\" account unlock", "Password for user scott successfully changed, account was unlocked"},
+
+    // A hash value: upper-cased letter by letter, then its quotes doubled.
+    {"T1Unlock", T1, "0a1b2c3d4e5f", No, Yes, No, "alter user scott identified by values '0A1B2C3D4E5F' account unlock", "Password for user scott successfully changed, account was unlocked"},
+    {"T1LockExpire", T1, "S:ab", No, No, Yes, "alter user scott identified by values 'S:AB' account lock password expire", "Password for user scott successfully changed, account was locked"},
+    {"T1Oracle7", T1, "0a1b", Yes, Any, No, "alter user scott identified by values '0A1B' ", "Password for user scott successfully changed"},
+    {"T1Oracle7Expire", T1, "0a1b", Yes, Any, Yes, "alter user scott identified by values '0A1B'  password expire", "Password for user scott successfully changed"},
+    {"T1OnlyAsciiLettersUpperCased", T1, "z\xe9-1'x", No, Yes, No, "alter user scott identified by values 'Z\xe9-1''X' account unlock", "Password for user scott successfully changed, account was unlocked"},
+
+    // External identification: lock choice and Oracle 7 change nothing.
+    {"T2", T2, "", No, Any, No, "alter user scott identified externally ", "Password for user scott made external"},
+    {"T2Expire", T2, "", No, Any, Yes, "alter user scott identified externally  password expire", "Password for user scott made external"},
+    {"T2Certificate", T2, "cn=scott", Any, Any, No, "alter user scott identified externally as 'cn=scott' ", "Password for user scott made external"},
+    {"T2CertificateExpire", T2, "cn=scott", Any, Any, Yes, "alter user scott identified externally as 'cn=scott'  password expire", "Password for user scott made external"},
+    {"T2CertificateQuotesDoubled", T2, "o'neil''", No, Any, No, "alter user scott identified externally as 'o''neil''''' ", "Password for user scott made external"},
+
+    // Global identification.
+    {"T3", T3, "cn=scott,o=acme", Any, Any, No, "alter user scott identified globally as 'cn=scott,o=acme' ", "Password for user scott made global"},
+    {"T3Expire", T3, "cn=scott", Any, Any, Yes, "alter user scott identified globally as 'cn=scott'  password expire", "Password for user scott made global"},
+    {"T3DirectoryQuotesDoubled", T3, "'", Any, Any, No, "alter user scott identified globally as '''' ", "Password for user scott made global"},
+};
+// clang-format on
+
+class ComposeAlterUserTest : public ::testing::TestWithParam<ComposeCase> {};
+
+TEST_P(ComposeAlterUserTest, GivesStatementAndMessage) {
+    const ComposeCase& c = GetParam();
+    for (const bool oracle7 : Settings(c.oracle7)) {
+        for (const bool unlock : Settings(c.unlock)) {
+            for (const bool expire : Settings(c.expire)) {
+                AlterUserRequest request;
+                request.Username = "scott";
+                request.NewValue = c.value;
+                request.RepeatValue = c.value;
+                request.PasswordType = c.type;
+                request.Unlock = unlock;
+                request.Expire = expire;
+                SCOPED_TRACE(::testing::Message() << "oracle7=" << oracle7 << " unlock=" << unlock
+                                                  << " expire=" << expire);
+                const ComposedAlterUser composed = ComposeAlterUser(request, oracle7);
+                EXPECT_EQ(composed.statement, c.statement);
+                EXPECT_EQ(composed.message, c.message);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ComposeAlterUserTest, ::testing::ValuesIn(kComposeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ComposeAlterUser, UserNameGoesInAsTyped) {
+    AlterUserRequest request;
+    request.Username = "\"Mixed Case\"";
+    request.Unlock = false;
+    const ComposedAlterUser composed = ComposeAlterUser(request, false);
+    EXPECT_EQ(composed.statement, "alter user \"Mixed Case\" account lock");
+    EXPECT_EQ(composed.message, "User \"Mixed Case\" was successfully locked");
+}
+
+}  // namespace
+}  // namespace account

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "account/alter_user_form.h"
+#include "fakes/run_log.h"
+
+namespace account::testing {
+
+inline const char* ControlName(ControlId control) {
+    switch (control) {
+        case IDC_USERNAME:
+            return "IDC_USERNAME";
+        case IDC_CURRENT_PASSWORD:
+            return "IDC_CURRENT_PASSWORD";
+        case IDC_NEW_PASSWORD:
+            return "IDC_NEW_PASSWORD";
+        case IDC_REPEAT_PASSWORD:
+            return "IDC_REPEAT_PASSWORD";
+        case IDC_DATABASE:
+            return "IDC_DATABASE";
+        case IDC_DBA_ACCOUNT:
+            return "IDC_DBA_ACCOUNT";
+        case IDC_DBA_PASSWORD:
+            return "IDC_DBA_PASSWORD";
+        case IDC_LOCK:
+            return "IDC_LOCK";
+        case IDC_UNLOCK:
+            return "IDC_UNLOCK";
+        case IDC_PASSWORD_TYPE:
+            return "IDC_PASSWORD_TYPE";
+        case IDC_EXPIRE:
+            return "IDC_EXPIRE";
+    }
+    return "IDC_?";
+}
+
+// A main dialog without a window: fields set by the test, and every box, focus move
+// and error dialog written to the run log as "warn[caption] text", "inform[caption]
+// text", "focus IDC_..." and "error <code> text".
+class FakeAlterUserForm : public AlterUserForm {
+public:
+    explicit FakeAlterUserForm(RunLog& log) : log_(log) {}
+
+    std::map<ControlId, std::string> texts;
+    std::map<ControlId, bool> checks;
+    int selection = 0;
+    bool advanced = false;
+    bool oracle7 = false;
+    mutable std::vector<ControlId> textReads;
+
+    std::string GetText(ControlId control) const override {
+        textReads.push_back(control);
+        const auto it = texts.find(control);
+        return it == texts.end() ? std::string() : it->second;
+    }
+    bool IsChecked(ControlId control) const override {
+        const auto it = checks.find(control);
+        return it != checks.end() && it->second;
+    }
+    int GetSelection(ControlId) const override { return selection; }
+    bool IsAdvanced() const override { return advanced; }
+    bool IsOracle7() const override { return oracle7; }
+    void SetOracle7(bool value) override { oracle7 = value; }
+
+    void SetFocus(ControlId control) override {
+        log_.Add(std::string("focus ") + ControlName(control));
+    }
+    void ShowMessageBox(const std::string& text, const std::string& caption,
+                        MessageIcon icon) override {
+        const char* kind = icon == MessageIcon::Warning       ? "warn"
+                           : icon == MessageIcon::Information ? "inform"
+                                                              : "box?";
+        log_.Add(std::string(kind) + "[" + caption + "] " + text);
+    }
+    void ShowDatabaseError(std::int32_t code, const std::string& text) override {
+        log_.Add("error " + std::to_string(code) + " " + text);
+    }
+
+private:
+    RunLog& log_;
+};
+
+}  // namespace account::testing
