@@ -105,29 +105,27 @@ using OCIServerAttachFn = sword (*)(OCIServer* srvhp, OCIError* errhp, const Ora
 using OCIServerDetachFn = sword (*)(OCIServer* srvhp, OCIError* errhp, ub4 mode);
 using OCIAttrSetFn = sword (*)(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size,
                                ub4 attrtype, OCIError* errhp);
-using OCIAttrGetFn = sword (*)(const void* trgthndlp, ub4 trghndltyp, void* attributep,
-                               ub4* sizep, ub4 attrtype, OCIError* errhp);
-using OCISessionBeginFn = sword (*)(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp,
-                                    ub4 credt, ub4 mode);
-using OCISessionEndFn = sword (*)(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp,
-                                  ub4 mode);
-using OCIPasswordChangeFn = sword (*)(OCISvcCtx* svchp, OCIError* errhp,
-                                      const OraText* user_name, ub4 usernm_len,
-                                      const OraText* opasswd, ub4 opasswd_len,
+using OCIAttrGetFn = sword (*)(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* sizep,
+                               ub4 attrtype, OCIError* errhp);
+using OCISessionBeginFn = sword (*)(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 credt,
+                                    ub4 mode);
+using OCISessionEndFn = sword (*)(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 mode);
+using OCIPasswordChangeFn = sword (*)(OCISvcCtx* svchp, OCIError* errhp, const OraText* user_name,
+                                      ub4 usernm_len, const OraText* opasswd, ub4 opasswd_len,
                                       const OraText* npasswd, ub4 npasswd_len, ub4 mode);
 using OCIStmtPrepareFn = sword (*)(OCIStmt* stmtp, OCIError* errhp, const OraText* stmt,
                                    ub4 stmt_len, ub4 language, ub4 mode);
 using OCIStmtPrepare2Fn = sword (*)(OCISvcCtx* svchp, OCIStmt** stmtp, OCIError* errhp,
                                     const OraText* stmt, ub4 stmt_len, const OraText* key,
                                     ub4 keylen, ub4 language, ub4 mode);
-using OCIStmtReleaseFn = sword (*)(OCIStmt* stmtp, OCIError* errhp, const OraText* key,
-                                   ub4 keylen, ub4 mode);
+using OCIStmtReleaseFn = sword (*)(OCIStmt* stmtp, OCIError* errhp, const OraText* key, ub4 keylen,
+                                   ub4 mode);
 using OCIStmtExecuteFn = sword (*)(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iters,
                                    ub4 rowoff, const OCISnapshot* snap_in, OCISnapshot* snap_out,
                                    ub4 mode);
-using OCIDefineByPosFn = sword (*)(OCIStmt* stmtp, OCIDefine** defnp, OCIError* errhp,
-                                   ub4 position, void* valuep, sb4 value_sz, ub2 dty,
-                                   void* indp, ub2* rlenp, ub2* rcodep, ub4 mode);
+using OCIDefineByPosFn = sword (*)(OCIStmt* stmtp, OCIDefine** defnp, OCIError* errhp, ub4 position,
+                                   void* valuep, sb4 value_sz, ub2 dty, void* indp, ub2* rlenp,
+                                   ub2* rcodep, ub4 mode);
 using OCIStmtFetchFn = sword (*)(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
                                  ub4 mode);
 using OCIStmtFetch2Fn = sword (*)(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,

@@ -1,0 +1,164 @@
+#include "db/oci_loader.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace db {
+namespace {
+
+template <typename Fn>
+Fn Symbol(void* library, const char* name) {
+    void* address = dlsym(library, name);
+    Fn function = nullptr;
+    // dlsym hands out function addresses as object pointers; copying the bits
+    // is the conversion POSIX guarantees.
+    static_assert(sizeof function == sizeof address);
+    std::memcpy(&function, &address, sizeof function);
+    return function;
+}
+
+template <typename Fn>
+bool Require(void* library, const char* name, Fn& slot, std::string& missing) {
+    slot = Symbol<Fn>(library, name);
+    if (slot == nullptr && missing.empty()) {
+        missing = name;
+    }
+    return slot != nullptr;
+}
+
+// Fills the table from an opened library; gives the name of the first entry
+// point that neither the library nor a successor provides.
+std::string Resolve(void* library, OciEntryPoints& calls) {
+    std::string missing;
+    calls.Initialize = Symbol<oci::OCIInitializeFn>(library, "OCIInitialize");
+    calls.EnvInit = Symbol<oci::OCIEnvInitFn>(library, "OCIEnvInit");
+    calls.EnvCreate = Symbol<oci::OCIEnvCreateFn>(library, "OCIEnvCreate");
+    // OCIEnvInit works only after OCIInitialize; without both, OCIEnvCreate
+    // does the work of the two.
+    if (calls.Initialize == nullptr || calls.EnvInit == nullptr) {
+        calls.Initialize = nullptr;
+        calls.EnvInit = nullptr;
+        if (calls.EnvCreate == nullptr) {
+            missing = "OCIEnvInit (or OCIEnvCreate)";
+        }
+    }
+    Require(library, "OCIHandleAlloc", calls.HandleAlloc, missing);
+    Require(library, "OCIHandleFree", calls.HandleFree, missing);
+    Require(library, "OCIErrorGet", calls.ErrorGet, missing);
+    Require(library, "OCIServerAttach", calls.ServerAttach, missing);
+    Require(library, "OCIServerDetach", calls.ServerDetach, missing);
+    Require(library, "OCIAttrSet", calls.AttrSet, missing);
+    Require(library, "OCIAttrGet", calls.AttrGet, missing);
+    Require(library, "OCISessionBegin", calls.SessionBegin, missing);
+    Require(library, "OCISessionEnd", calls.SessionEnd, missing);
+    Require(library, "OCIPasswordChange", calls.PasswordChange, missing);
+    calls.StmtPrepare = Symbol<oci::OCIStmtPrepareFn>(library, "OCIStmtPrepare");
+    if (calls.StmtPrepare == nullptr) {
+        std::string successor;
+        Require(library, "OCIStmtPrepare2", calls.StmtPrepare2, successor);
+        Require(library, "OCIStmtRelease", calls.StmtRelease, successor);
+        if (!successor.empty() && missing.empty()) {
+            missing = "OCIStmtPrepare (or " + successor + ")";
+        }
+    }
+    Require(library, "OCIStmtExecute", calls.StmtExecute, missing);
+    Require(library, "OCIDefineByPos", calls.DefineByPos, missing);
+    calls.StmtFetch = Symbol<oci::OCIStmtFetchFn>(library, "OCIStmtFetch");
+    if (calls.StmtFetch == nullptr) {
+        calls.StmtFetch2 = Symbol<oci::OCIStmtFetch2Fn>(library, "OCIStmtFetch2");
+        if (calls.StmtFetch2 == nullptr && missing.empty()) {
+            missing = "OCIStmtFetch (or OCIStmtFetch2)";
+        }
+    }
+    return missing;
+}
+
+// A name searched for through the dynamic loader is usually just absent,
+// which says little; a path someone set, or a library that is there but
+// cannot load (a missing dependency, the wrong architecture), says why.
+bool SaysLittle(const std::string& candidate, const std::string& error) {
+    return candidate.find('/') == std::string::npos &&
+           error.rfind(candidate + ": cannot open shared object file", 0) == 0;
+}
+
+const char* Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> OracleClientCandidates() {
+    std::vector<std::string> candidates;
+    if (const char* path = Variable("ZEL_OCI_LIBRARY")) {
+        candidates.emplace_back(path);
+    }
+    candidates.emplace_back("libclntsh.so");
+    for (const char* release : {"23.1", "21.1", "19.1", "18.1", "12.1", "11.1"}) {
+        candidates.push_back(std::string("libclntsh.so.") + release);
+    }
+    if (const char* home = Variable("ORACLE_HOME")) {
+        candidates.push_back(std::string(home) + "/lib/libclntsh.so");
+    }
+    return candidates;
+}
+
+OracleClient LoadOracleClient(const std::vector<std::string>& candidates) {
+    OracleClient client;
+    std::string tried;
+    std::string firstUseful;
+    std::string last;
+    for (const std::string& candidate : candidates) {
+        tried += (tried.empty() ? "" : ", ") + candidate;
+        void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* error = dlerror();
+            last = error != nullptr ? error : candidate + ": not loadable";
+            if (firstUseful.empty() && !SaysLittle(candidate, last)) {
+                firstUseful = last;
+            }
+            continue;
+        }
+        std::string missing = Resolve(library, client.calls);
+        if (missing.empty()) {
+            return client;  // stays loaded: the table points into it
+        }
+        dlclose(library);
+        client.calls = {};
+        client.failure = candidate + " lacks the entry point " + missing;
+        return client;
+    }
+    const std::string& reason = firstUseful.empty() ? last : firstUseful;
+    client.failure = "tried " + tried + (reason.empty() ? "" : "; " + reason);
+    return client;
+}
+
+const OracleClient& TheOracleClient() {
+    static const OracleClient client = LoadOracleClient(OracleClientCandidates());
+    return client;
+}
+
+std::string ClientUnavailableText(const std::string& failure) {
+    return "The Oracle client library could not be loaded: " + failure +
+           "\nInstall Oracle Instant Client and make libclntsh.so findable through "
+           "LD_LIBRARY_PATH or ORACLE_HOME, or set ZEL_OCI_LIBRARY to its path.";
+}
+
+oci::sword InitializeOracleClient() noexcept {
+    try {
+        const OracleClient& client = TheOracleClient();
+        if (!client.Loaded()) {
+            return oci::OCI_ERROR;
+        }
+        if (client.calls.Initialize == nullptr) {
+            return oci::OCI_SUCCESS;  // each OCIEnvCreate initialises the process itself
+        }
+        return client.calls.Initialize(oci::OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr);
+    } catch (...) {
+        return oci::OCI_ERROR;  // out of memory while loading
+    }
+}
+
+}  // namespace db

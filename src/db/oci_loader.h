@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/oci_api.h"
+
+namespace db {
+
+// The OCI entry points, resolved from one client library. Where a current
+// client has dropped a deprecated entry point, its pointer stays null and the
+// documented successor is used instead; otl_connect picks whichever is set.
+struct OciEntryPoints {
+    oci::OCIInitializeFn Initialize = nullptr;  // null: OCIEnvCreate initialises itself
+    oci::OCIEnvInitFn EnvInit = nullptr;        // null: use EnvCreate
+    oci::OCIEnvCreateFn EnvCreate = nullptr;
+    oci::OCIHandleAllocFn HandleAlloc = nullptr;
+    oci::OCIHandleFreeFn HandleFree = nullptr;
+    oci::OCIErrorGetFn ErrorGet = nullptr;
+    oci::OCIServerAttachFn ServerAttach = nullptr;
+    oci::OCIServerDetachFn ServerDetach = nullptr;
+    oci::OCIAttrSetFn AttrSet = nullptr;
+    oci::OCIAttrGetFn AttrGet = nullptr;
+    oci::OCISessionBeginFn SessionBegin = nullptr;
+    oci::OCISessionEndFn SessionEnd = nullptr;
+    oci::OCIPasswordChangeFn PasswordChange = nullptr;
+    oci::OCIStmtPrepareFn StmtPrepare = nullptr;  // null: use StmtPrepare2 and StmtRelease
+    oci::OCIStmtPrepare2Fn StmtPrepare2 = nullptr;
+    oci::OCIStmtReleaseFn StmtRelease = nullptr;
+    oci::OCIStmtExecuteFn StmtExecute = nullptr;
+    oci::OCIDefineByPosFn DefineByPos = nullptr;
+    oci::OCIStmtFetchFn StmtFetch = nullptr;  // null: use StmtFetch2
+    oci::OCIStmtFetch2Fn StmtFetch2 = nullptr;
+};
+
+// The outcome of looking for the client library: a full table of entry
+// points, or the reason there is none.
+struct OracleClient {
+    OciEntryPoints calls;
+    // Empty when the library loaded; otherwise what was tried and why it failed.
+    std::string failure;
+
+    bool Loaded() const { return failure.empty(); }
+};
+
+// The libraries to try, in order: ZEL_OCI_LIBRARY, libclntsh.so through the
+// dynamic loader, the versioned names of current releases, then
+// $ORACLE_HOME/lib/libclntsh.so. Unset or empty variables add nothing.
+std::vector<std::string> OracleClientCandidates();
+
+// Loads the first candidate that opens and resolves its entry points. The
+// library stays loaded for the life of the process once it is usable.
+OracleClient LoadOracleClient(const std::vector<std::string>& candidates);
+
+// The process's one client, loaded from OracleClientCandidates() on first use.
+const OracleClient& TheOracleClient();
+
+// The text every database operation raises when there is no usable client.
+std::string ClientUnavailableText(const std::string& failure);
+
+// Initialises the client for the process; called once at start. Gives the
+// client's status, or OCI_ERROR when no client could be loaded.
+oci::sword InitializeOracleClient() noexcept;
+
+}  // namespace db

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "db/database_error.h"
+#include "db/database_session.h"
+#include "db/oci_api.h"
+
+namespace db {
+
+struct OracleClient;
+struct OciEntryPoints;
+
+// The connection to one Oracle server over the runtime-loaded client
+// library: environment, error, server, service-context and session handles.
+// Passwords are handed straight to the client and never kept here.
+class otl_connect : public DatabaseSession {
+public:
+    otl_connect() = default;
+    otl_connect(const otl_connect&) = delete;
+    otl_connect& operator=(const otl_connect&) = delete;
+    // Ends a begun session and detaches; raises nothing.
+    ~otl_connect() override;
+
+    void AttachServer(const std::string& alias) override;
+    void BeginSession(const std::string& user, const std::string& password) override;
+    void ChangePassword(const std::string& user, const std::string& oldPassword,
+                        const std::string& newPassword) override;
+    void ExecuteStatement(const std::string& text) override;
+    int QueryNumber(const std::string& text, int defaultValue) override;
+    void EndSession() override;
+    void DetachServer() noexcept override;
+
+    bool SignedIn() const override { return signedIn_; }
+
+private:
+    class Statement;
+
+    // Counts a failure and raises it, unless the operation has raised already.
+    void Fail(const DatabaseError& error);
+    // The error record on a handle; code 0 and no text when it holds none.
+    DatabaseError Record(const void* handle, oci::ub4 type) const;
+    // The client's entry points; raises when no client library could be loaded.
+    const OracleClient* Client();
+    // Starts an operation on an attached server, its failures counted afresh;
+    // null once it has raised why it cannot run.
+    const OciEntryPoints* StartOnServer();
+    bool HoldsHandles() const;
+
+    oci::OCIEnv* env_ = nullptr;
+    oci::OCIError* error_ = nullptr;
+    oci::OCIServer* server_ = nullptr;
+    oci::OCISvcCtx* service_ = nullptr;
+    oci::OCISession* session_ = nullptr;
+    bool attached_ = false;
+    bool sessionBegun_ = false;
+    bool signedIn_ = false;
+    int failures_ = 0;
+};
+
+}  // namespace db
