@@ -21,5 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tarnwick <${KEYTURN_SUPPORT_MAILBOX}>")
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The SVG icons are drawn by Qt plugins that are loaded, not linked, so
+# dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 
 include(CPack)

@@ -36,8 +36,8 @@ deb=${debs[0]}
 
 [[ "$(dpkg-deb -f "$deb" Package || true)" == keyturn ]] || fail "the package is not named keyturn"
 depends=$(dpkg-deb -f "$deb" Depends || true)
-[[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]] ||
-    fail "Depends does not come from the linked libraries: '$depends'"
+[[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* && "$depends" == *libqt6svg6* ]] ||
+    fail "Depends lacks the linked libraries or the SVG plugins: '$depends'"
 description=$(dpkg-deb -f "$deb" Description || true)
 for needed in libclntsh.so ZEL_OCI_LIBRARY LD_LIBRARY_PATH ORACLE_HOME "Instant Client"; do
     [[ "$description" == *"$needed"* ]] || fail "the description does not mention $needed"
