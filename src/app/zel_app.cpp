@@ -1,0 +1,27 @@
+#include "app/zel_app.h"
+
+#include <QGuiApplication>
+
+#include "db/oci_loader.h"
+#include "ui/zel_dialog.h"
+
+CZelApp::CZelApp(int& argc, char** argv) : application_(argc, argv) {
+    // Lets Wayland compositors match the window to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tarnwick.Keyturn"));
+}
+
+bool CZelApp::InitInstance() {
+    // The settings live under the company; the application name stays the
+    // executable's base name, so a renamed copy keeps settings of its own.
+    QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+
+    // A client that fails to initialise shows itself at the first database
+    // operation, through the error dialog.
+    (void)db::InitializeOracleClient();
+
+    {
+        CZelDlg dialog;
+        (void)dialog.DoModal();
+    }
+    return false;
+}

@@ -1,0 +1,309 @@
+#include "ui/zel_dialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <algorithm>
+#include <map>
+
+#include "account/alter_user_run.h"
+#include "app/profile_entries.h"
+#include "ui/about_dialog.h"
+#include "ui/dialog_units.h"
+#include "ui/error_code_window.h"
+#include "ui/typing_limit.h"
+#include "ui/zel_dialog_template.h"
+
+using account::ControlId;
+
+namespace {
+
+constexpr int kTypingLimit = 30;
+
+QString FromLocal(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QWidget* CreateItem(const ui::DialogItem& item, QWidget* parent) {
+    const QString text = QString::fromLatin1(item.text);
+    switch (item.kind) {
+        case ui::ItemKind::Edit:
+            return new QLineEdit(parent);
+        case ui::ItemKind::PasswordEdit: {
+            auto* edit = new QLineEdit(parent);
+            edit->setEchoMode(QLineEdit::Password);
+            return edit;
+        }
+        case ui::ItemKind::RadioButton:
+            return new QRadioButton(text, parent);
+        case ui::ItemKind::CheckBox:
+            return new QCheckBox(text, parent);
+        case ui::ItemKind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            for (const char* entry : ui::kPasswordTypes) {
+                combo->addItem(QString::fromLatin1(entry));
+            }
+            return combo;
+        }
+        case ui::ItemKind::PushButton:
+        case ui::ItemKind::DefaultPushButton: {
+            auto* button = new QPushButton(text, parent);
+            button->setDefault(item.kind == ui::ItemKind::DefaultPushButton);
+            return button;
+        }
+        case ui::ItemKind::Label:
+            return new QLabel(text, parent);
+        case ui::ItemKind::GroupBox: {
+            auto* group = new QGroupBox(text, parent);
+            // Group boxes are drawn behind the controls they frame and never
+            // take their clicks.
+            group->setAttribute(Qt::WA_TransparentForMouseEvents);
+            group->setFocusPolicy(Qt::NoFocus);
+            return group;
+        }
+    }
+    return nullptr;
+}
+
+// Static texts and check boxes take at least the width their text needs in
+// the toolkit's font, which may be wider than the form's, so none is cut off.
+QRect ItemGeometry(const ui::DialogItem& item, const QWidget& widget) {
+    QRect rect = ui::DialogUnitsToPixels(item.x, item.y, item.width, item.height);
+    switch (item.kind) {
+        case ui::ItemKind::Label:
+        case ui::ItemKind::RadioButton:
+        case ui::ItemKind::CheckBox:
+            rect.setWidth(std::max(rect.width(), widget.sizeHint().width()));
+            break;
+        case ui::ItemKind::ComboBox:
+            rect.setHeight(widget.sizeHint().height());
+            break;
+        default:
+            break;
+    }
+    return rect;
+}
+
+}  // namespace
+
+CZelDlg::CZelDlg()
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("CZelDlg"));
+    setWindowTitle(QStringLiteral("Keyturn v1.0.4"));
+    // The password fields mask with "*", whatever the style's own character.
+    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    CreateControls();
+    DoDataExchange();
+    icon_ = QIcon(QStringLiteral(":/icons/keyturn.svg"));
+}
+
+CZelDlg::~CZelDlg() = default;
+
+void CZelDlg::CreateControls() {
+    QWidget* previous = nullptr;
+    for (const ui::DialogItem& item : ui::ZelDialogItems()) {
+        QWidget* widget = CreateItem(item, this);
+        widget->setObjectName(QString::fromLatin1(item.name));
+        widget->setGeometry(ItemGeometry(item, *widget));
+        if (widget->focusPolicy() != Qt::NoFocus) {
+            if (previous != nullptr) {
+                QWidget::setTabOrder(previous, widget);
+            }
+            previous = widget;
+        }
+    }
+    for (QGroupBox* group : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        group->lower();
+    }
+}
+
+void CZelDlg::DoDataExchange() {
+    const auto bind = [this]<typename T>(T*& member, const char* name) {
+        member = findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        Q_ASSERT(member != nullptr);
+    };
+    bind(newPasswordLabel_, "IDC_NEW_PASSWORD_LABEL");
+    bind(passwordType_, "IDC_PASSWORD_TYPE");
+    bind(exit_, "IDCANCEL");
+    bind(alterUser_, "IDOK");
+    bind(advancedToggle_, "IDC_ADVANCED");
+    bind(lock_, "IDC_LOCK");
+    bind(unlock_, "IDC_UNLOCK");
+    bind(repeatPassword_, "IDC_REPEAT_PASSWORD");
+    bind(newPassword_, "IDC_NEW_PASSWORD");
+    bind(dbaPassword_, "IDC_DBA_PASSWORD");
+    bind(dbaAccount_, "IDC_DBA_ACCOUNT");
+    bind(database_, "IDC_DATABASE");
+    bind(currentPassword_, "IDC_CURRENT_PASSWORD");
+    bind(username_, "IDC_USERNAME");
+    bind(expire_, "IDC_EXPIRE");
+
+    // The toggle changes its text; it keeps room for the wider one.
+    const QFontMetrics metrics = advancedToggle_->fontMetrics();
+    advancedToggle_->resize(std::max({advancedToggle_->width(),
+                                      metrics.horizontalAdvance(QStringLiteral("Advanced >>")),
+                                      metrics.horizontalAdvance(QStringLiteral("<< Simple"))}),
+                            advancedToggle_->height());
+    advancedToggle_->setFocusPolicy(Qt::NoFocus);
+    advancedToggle_->installEventFilter(this);
+
+    connect(alterUser_, &QPushButton::clicked, this, &CZelDlg::OnOK);
+    connect(exit_, &QPushButton::clicked, this, &CZelDlg::reject);
+    connect(passwordType_, &QComboBox::activated, this, &CZelDlg::OnPasswordTypeChanged);
+}
+
+int CZelDlg::DoModal() {
+    return exec();
+}
+
+void CZelDlg::setVisible(bool visible) {
+    if (visible && !initialised_) {
+        initialised_ = true;
+        OnInitDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+void CZelDlg::OnInitDialog() {
+    // Linux window menus take no items from programs; the about item sits
+    // in the dialog's own context menu instead, after the window's Close.
+    auto* close = new QAction(tr("&Close"), this);
+    connect(close, &QAction::triggered, this, &CZelDlg::close);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    auto* about = new QAction(QStringLiteral("&About Keyturn..."), this);
+    about->setObjectName(QStringLiteral("IDM_ABOUTBOX"));
+    connect(about, &QAction::triggered, this, &CZelDlg::OnAboutBox);
+    addActions({close, separator, about});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    setWindowIcon(icon_);
+
+    advanced_ = false;
+    SetAdvancedMode();
+
+    const QRect screen =
+        (this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())
+            ->availableGeometry();
+    move(screen.center() - QPoint(outerSize_.width() / 2, outerSize_.height() / 2));
+
+    if (settings_.GetProfileInt(app::kSettingsSection, app::kExpandEntry, 0) != 1) {
+        SetSimpleMode();
+    }
+
+    for (QLineEdit* edit :
+         {username_, currentPassword_, dbaAccount_, dbaPassword_, newPassword_, repeatPassword_}) {
+        ui::TypingLimit::Apply(edit, kTypingLimit);
+    }
+
+    passwordType_->setCurrentIndex(0);
+    unlock_->setChecked(true);
+
+    const QString database = settings_.GetProfileString(app::kSettingsSection, app::kDatabaseEntry);
+    if (!database.isEmpty()) {
+        database_->setText(database);
+        username_->setFocus();
+    } else {
+        database_->setFocus();
+    }
+}
+
+void CZelDlg::OnAboutBox() {
+    CAboutDlg about(this);
+    (void)about.DoModal();
+}
+
+void CZelDlg::OnOK() {
+    account::RunAlterUser(*this, connection_);
+}
+
+void CZelDlg::reject() {
+    OnCancel();
+}
+
+void CZelDlg::OnCancel() {
+    settings_.WriteProfileInt(app::kSettingsSection, app::kExpandEntry, advanced_ ? 1 : 0);
+    const QString dbaAccount = dbaAccount_->text();
+    const QString database = database_->text();
+    if (!dbaAccount.isEmpty()) {
+        settings_.WriteProfileString(app::kSettingsSection, app::kDbaAccountEntry, dbaAccount);
+    }
+    if (!database.isEmpty()) {
+        settings_.WriteProfileString(app::kSettingsSection, app::kDatabaseEntry, database);
+    }
+    QDialog::reject();
+}
+
+QWidget* CZelDlg::Control(ControlId control) const {
+    switch (control) {
+        case account::IDC_USERNAME:
+            return username_;
+        case account::IDC_CURRENT_PASSWORD:
+            return currentPassword_;
+        case account::IDC_NEW_PASSWORD:
+            return newPassword_;
+        case account::IDC_REPEAT_PASSWORD:
+            return repeatPassword_;
+        case account::IDC_DATABASE:
+            return database_;
+        case account::IDC_DBA_ACCOUNT:
+            return dbaAccount_;
+        case account::IDC_DBA_PASSWORD:
+            return dbaPassword_;
+        case account::IDC_LOCK:
+            return lock_;
+        case account::IDC_UNLOCK:
+            return unlock_;
+        case account::IDC_PASSWORD_TYPE:
+            return passwordType_;
+        case account::IDC_EXPIRE:
+            return expire_;
+    }
+    return nullptr;
+}
+
+std::string CZelDlg::GetText(ControlId control) const {
+    const auto* edit = qobject_cast<const QLineEdit*>(Control(control));
+    return edit != nullptr ? edit->text().toLocal8Bit().toStdString() : std::string();
+}
+
+bool CZelDlg::IsChecked(ControlId control) const {
+    const auto* button = qobject_cast<const QAbstractButton*>(Control(control));
+    return button != nullptr && button->isChecked();
+}
+
+int CZelDlg::GetSelection(ControlId control) const {
+    const auto* combo = qobject_cast<const QComboBox*>(Control(control));
+    return combo != nullptr ? combo->currentIndex() : -1;
+}
+
+void CZelDlg::SetFocus(ControlId control) {
+    if (QWidget* widget = Control(control)) {
+        widget->setFocus();
+    }
+}
+
+void CZelDlg::ShowMessageBox(const std::string& text, const std::string& caption,
+                             account::MessageIcon icon) {
+    QMessageBox box(
+        icon == account::MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+        FromLocal(caption), FromLocal(text), QMessageBox::Ok, this);
+    (void)box.exec();
+}
+
+void CZelDlg::ShowDatabaseError(std::int32_t code, const std::string& text) {
+    // Parentless, as the error dialog has always been; being application
+    // modal it still blocks this dialog until it is closed.
+    CTWKErrorCodeWindow window;
+    window.SetOracleError(code, FromLocal(text));
+    (void)window.DoModal();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <QSize>
+#include <cstdint>
+#include <string>
+
+#include "account/alter_user_form.h"
+#include "app/settings_store.h"
+#include "db/otl_connect.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The main dialog: the form of one account change at a time. In simple mode
+// a user changes his own password; in advanced mode an administrator signs
+// in and changes another user's account. The dialog stays open after every
+// run, and every way of closing it saves the remembered values.
+class CZelDlg : public QDialog, public account::AlterUserForm {
+    Q_OBJECT
+
+public:
+    CZelDlg();
+    ~CZelDlg() override;
+
+    // Runs the dialog modally; initialisation happens as it is first shown.
+    int DoModal();
+
+    // What an Alter User run reads and reports through.
+    std::string GetText(account::ControlId control) const override;
+    bool IsChecked(account::ControlId control) const override;
+    int GetSelection(account::ControlId control) const override;
+    bool IsAdvanced() const override { return advanced_; }
+    bool IsOracle7() const override { return oracle7_; }
+    void SetOracle7(bool oracle7) override { oracle7_ = oracle7; }
+    void SetFocus(account::ControlId control) override;
+    void ShowMessageBox(const std::string& text, const std::string& caption,
+                        account::MessageIcon icon) override;
+    void ShowDatabaseError(std::int32_t code, const std::string& text) override;
+
+    void setVisible(bool visible) override;
+    // Every way of closing ends here: Exit, Escape and the window's close.
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void DoDataExchange();
+    void OnInitDialog();
+    void OnOK();
+    void OnCancel();
+    void OnAboutBox();
+
+    void SetSimpleMode();
+    void SetAdvancedMode();
+    void OnAdvancedClicked();
+    void OnPasswordTypeChanged();
+    void PlaceButtons(int top);
+    void EnableAdministratorControls(bool enabled);
+    void SetNewPasswordMasked(bool masked);
+
+    // Gives the window this outer size, frame included where the window
+    // manager reports one, keeping its top-left corner.
+    void ResizeWindow(QSize outer);
+    void FitWindowToFrame();
+    QWidget* Control(account::ControlId control) const;
+
+    // Bound in member order by DoDataExchange; owned by the dialog as children.
+    QLabel* newPasswordLabel_ = nullptr;
+    QComboBox* passwordType_ = nullptr;
+    QPushButton* exit_ = nullptr;
+    QPushButton* alterUser_ = nullptr;
+    QLabel* advancedToggle_ = nullptr;
+    QRadioButton* lock_ = nullptr;
+    QRadioButton* unlock_ = nullptr;
+    QLineEdit* repeatPassword_ = nullptr;
+    QLineEdit* newPassword_ = nullptr;
+    QLineEdit* dbaPassword_ = nullptr;
+    QLineEdit* dbaAccount_ = nullptr;
+    QLineEdit* database_ = nullptr;
+    QLineEdit* currentPassword_ = nullptr;
+    QLineEdit* username_ = nullptr;
+    QCheckBox* expire_ = nullptr;
+    QIcon icon_;
+
+    app::SettingsStore settings_;
+    QSize outerSize_;
+    QSize frameAllowance_;
+    bool initialised_ = false;
+    bool toggleDoubleClicked_ = false;
+
+    db::otl_connect connection_;
+    bool advanced_ = false;
+    bool oracle7_ = false;
+};

@@ -1,0 +1,47 @@
+#include "ui/zel_dialog_template.h"
+
+#include <array>
+
+namespace ui {
+
+namespace {
+
+using enum ItemKind;
+
+// The combo box's height is that of its opened list; closed, it takes the
+// style's own height.
+constexpr std::array kItems{
+    DialogItem{1004, "IDC_DATABASE", Edit, "", 50, 18, 190, 14},
+    DialogItem{1000, "IDC_USERNAME", Edit, "", 14, 41, 226, 14},
+    DialogItem{1001, "IDC_CURRENT_PASSWORD", PasswordEdit, "", 14, 68, 226, 14},
+    DialogItem{1002, "IDC_NEW_PASSWORD", PasswordEdit, "", 14, 94, 226, 14},
+    DialogItem{1003, "IDC_REPEAT_PASSWORD", PasswordEdit, "", 14, 120, 226, 14},
+    DialogItem{1005, "IDC_DBA_ACCOUNT", Edit, "", 14, 184, 226, 14},
+    DialogItem{1006, "IDC_DBA_PASSWORD", PasswordEdit, "", 14, 212, 226, 14},
+    DialogItem{1008, "IDC_LOCK", RadioButton, "Lock", 67, 230, 32, 10},
+    DialogItem{1009, "IDC_UNLOCK", RadioButton, "Unlock", 107, 230, 39, 10},
+    DialogItem{1015, "IDC_PASSWORD_TYPE", ComboBox, "", 92, 244, 147, 72},
+    DialogItem{1, "IDOK", DefaultPushButton, "Alter User", 107, 267, 65, 14},
+    DialogItem{2, "IDCANCEL", PushButton, "Exit", 177, 267, 65, 14},
+    DialogItem{-1, "IDC_STATIC", Label, "Username", 14, 31, 33, 8},
+    DialogItem{-1, "IDC_STATIC", Label, "Current Password", 14, 58, 56, 8},
+    DialogItem{1016, "IDC_NEW_PASSWORD_LABEL", Label, "New Password", 14, 84, 225, 8},
+    DialogItem{-1, "IDC_STATIC", Label, "Repeat New Password", 14, 110, 74, 8},
+    DialogItem{-1, "IDC_STATIC", Label, "Database", 14, 19, 32, 8},
+    DialogItem{-1, "IDC_STATIC", Label, "Dba Account", 14, 174, 43, 8},
+    DialogItem{-1, "IDC_STATIC", Label, "Dba Password", 14, 201, 47, 8},
+    DialogItem{-1, "IDC_STATIC", Label, "User Account: ", 14, 230, 48, 8},
+    DialogItem{-1, "IDC_STATIC", GroupBox, "Database Administrator", 7, 163, 241, 100},
+    DialogItem{-1, "IDC_STATIC", GroupBox, "User Account", 7, 7, 239, 133},
+    DialogItem{1014, "IDC_ADVANCED", Label, "Advanced >>", 7, 147, 44, 8},
+    DialogItem{-1, "IDC_STATIC", Label, "User's Password Type", 14, 247, 71, 8},
+    DialogItem{1021, "IDC_EXPIRE", CheckBox, "Expire Password", 149, 230, 68, 10},
+};
+
+}  // namespace
+
+std::span<const DialogItem> ZelDialogItems() {
+    return kItems;
+}
+
+}  // namespace ui

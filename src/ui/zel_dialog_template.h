@@ -1,0 +1,38 @@
+#pragma once
+
+#include <span>
+
+namespace ui {
+
+enum class ItemKind {
+    Edit,
+    PasswordEdit,
+    RadioButton,
+    CheckBox,
+    ComboBox,
+    PushButton,
+    DefaultPushButton,
+    Label,
+    GroupBox,
+};
+
+// One item of the main dialog's form, in dialog units.
+struct DialogItem {
+    int id;  // -1 for the items nothing refers to
+    const char* name;
+    ItemKind kind;
+    const char* text;
+    int x, y, width, height;
+};
+
+// The main dialog's items in creation order, which is also the tab order.
+std::span<const DialogItem> ZelDialogItems();
+
+inline constexpr const char* kPasswordTypes[] = {
+    "Regular Password",
+    "Hash Value",
+    "Identified Externally",
+    "Identified Globally",
+};
+
+}  // namespace ui
