@@ -1,0 +1,223 @@
+#include "alter_user.h"
+
+#include "sql_lexer.h"
+#include "verifier.h"
+
+namespace ocisim {
+
+namespace {
+
+std::string upper_ascii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 32);
+        }
+    }
+    return out;
+}
+
+struct WipedTokens {
+    Tokens tokens;
+    ~WipedTokens() { wipe(tokens); }
+};
+
+class Parser {
+public:
+    explicit Parser(const Tokens& tokens) : tokens_(tokens) {}
+
+    std::variant<AlterUser, OraError> parse() {
+        AlterUser change;
+        next();  // ALTER
+        if (!at_word("USER")) {
+            return ora(940);
+        }
+        next();
+        const Token* name = peek();
+        if (name == nullptr ||
+            (name->kind != Token::Kind::word && name->kind != Token::Kind::quoted_name)) {
+            return ora(1935);
+        }
+        if (name->kind == Token::Kind::quoted_name && name->value.empty()) {
+            return ora(1741);
+        }
+        change.user = name->kind == Token::Kind::word ? upper_ascii(name->value) : name->value;
+        next();
+        bool any = false;
+        while (peek() != nullptr) {
+            if (auto error = clause(change)) {
+                return *error;
+            }
+            any = true;
+        }
+        if (!any) {
+            return ora(922);
+        }
+        return change;
+    }
+
+private:
+    const Token* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
+    void next() { ++position_; }
+    bool at_word(std::string_view keyword) const {
+        return peek() != nullptr && peek()->is_word(keyword);
+    }
+
+    std::optional<OraError> clause(AlterUser& change) {
+        if (at_word("IDENTIFIED")) {
+            if (change.identification != AlterUser::Identification::unchanged) {
+                return ora(922);
+            }
+            next();
+            return identification(change);
+        }
+        if (at_word("ACCOUNT")) {
+            next();
+            if (change.lock || !(at_word("LOCK") || at_word("UNLOCK"))) {
+                return ora(922);
+            }
+            change.lock = at_word("LOCK");
+            next();
+            return std::nullopt;
+        }
+        if (at_word("PASSWORD")) {
+            next();
+            if (change.expire || !at_word("EXPIRE")) {
+                return ora(922);
+            }
+            change.expire = true;
+            next();
+            return std::nullopt;
+        }
+        return ora(922);
+    }
+
+    std::optional<OraError> identification(AlterUser& change) {
+        using Id = AlterUser::Identification;
+        if (at_word("BY")) {
+            next();
+            if (at_word("VALUES")) {
+                next();
+                if (peek() == nullptr || peek()->kind != Token::Kind::literal) {
+                    return ora(988);
+                }
+                change.identification = Id::values;
+                change.value = peek()->value;
+                next();
+                return std::nullopt;
+            }
+            const Token* password = peek();
+            if (password == nullptr || (password->kind != Token::Kind::word &&
+                                        password->kind != Token::Kind::quoted_name)) {
+                return ora(988);
+            }
+            if (password->value.empty()) {
+                return ora(1741);
+            }
+            change.identification = Id::password;
+            change.password.assign(password->value);
+            next();
+            return std::nullopt;
+        }
+        if (at_word("EXTERNALLY") || at_word("GLOBALLY")) {
+            change.identification = at_word("EXTERNALLY") ? Id::external : Id::global;
+            next();
+            if (at_word("AS")) {
+                next();
+                if (peek() == nullptr || peek()->kind != Token::Kind::literal) {
+                    return ora(922);
+                }
+                change.value = peek()->value;
+                next();
+            }
+            return std::nullopt;
+        }
+        return ora(924);
+    }
+
+    const Tokens& tokens_;
+    std::size_t position_ = 0;
+};
+
+bool may_make(const AlterUser& change, const Database& database,
+              const std::string& signed_in_account) {
+    const auto self = database.accounts.find(signed_in_account);
+    if (self == database.accounts.end()) {
+        return false;
+    }
+    if (self->second.may_alter_users) {
+        return true;
+    }
+    // Anyone may give himself a new password, and nothing more.
+    return change.user == signed_in_account &&
+           change.identification == AlterUser::Identification::password && !change.lock &&
+           !change.expire;
+}
+
+}  // namespace
+
+std::string stored_name(std::string_view given) {
+    if (!given.empty() && given.front() == '"') {
+        if (given.size() < 3 || given.back() != '"') {
+            return {};
+        }
+        const auto inner = given.substr(1, given.size() - 2);
+        return inner.find('"') == std::string_view::npos ? std::string(inner) : std::string{};
+    }
+    return upper_ascii(given);
+}
+
+std::variant<AlterUser, OraError> parse_alter_user(std::string_view text) {
+    auto lexed = tokenize(text);
+    if (auto* error = std::get_if<OraError>(&lexed)) {
+        return *error;
+    }
+    WipedTokens tokens{std::move(std::get<Tokens>(lexed))};
+    return Parser(tokens.tokens).parse();
+}
+
+std::optional<OraError> apply_alter_user(const AlterUser& change, Database& database,
+                                         const std::string& signed_in_account) {
+    using Id = AlterUser::Identification;
+    if (!may_make(change, database, signed_in_account)) {
+        return ora(1031);
+    }
+    const auto target = database.accounts.find(change.user);
+    if (target == database.accounts.end()) {
+        return user_does_not_exist(change.user);
+    }
+    Account& account = target->second;
+    switch (change.identification) {
+        case Id::unchanged:
+            break;
+        case Id::password:
+        case Id::values:
+            account.identification = "password";
+            account.verifier = change.identification == Id::password
+                                   ? make_verifier(change.password.view(), random_salt())
+                                   : change.value;
+            account.certificate.clear();
+            account.directory.clear();
+            account.expired = false;
+            account.expires_soon = false;
+            break;
+        case Id::external:
+        case Id::global:
+            account.identification = change.identification == Id::external ? "external" : "global";
+            account.verifier.clear();
+            account.certificate = change.identification == Id::external ? change.value : "";
+            account.directory = change.identification == Id::global ? change.value : "";
+            account.expired = false;
+            account.expires_soon = false;
+            break;
+    }
+    if (change.lock) {
+        account.locked = *change.lock;
+    }
+    if (change.expire) {
+        account.expired = true;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ocisim

@@ -1,0 +1,371 @@
+// Statements: the administrator's ALTER USER and the release probe.
+
+#include <type_traits>
+
+#include "alter_user.h"
+#include "define_output.h"
+#include "oci_entry_points.h"
+#include "session_access.h"
+#include "version_probe.h"
+
+using namespace oci;
+using namespace ocisim;
+
+static_assert(std::is_same_v<decltype(&::OCIStmtPrepare), OCIStmtPrepareFn>);
+static_assert(std::is_same_v<decltype(&::OCIStmtPrepare2), OCIStmtPrepare2Fn>);
+static_assert(std::is_same_v<decltype(&::OCIStmtRelease), OCIStmtReleaseFn>);
+static_assert(std::is_same_v<decltype(&::OCIStmtExecute), OCIStmtExecuteFn>);
+static_assert(std::is_same_v<decltype(&::OCIDefineByPos), OCIDefineByPosFn>);
+static_assert(std::is_same_v<decltype(&::OCIStmtFetch), OCIStmtFetchFn>);
+static_assert(std::is_same_v<decltype(&::OCIStmtFetch2), OCIStmtFetch2Fn>);
+
+namespace {
+
+const FlagNames kExecuteModes = {{OCI_DESCRIBE_ONLY, "OCI_DESCRIBE_ONLY"},
+                                 {OCI_COMMIT_ON_SUCCESS, "OCI_COMMIT_ON_SUCCESS"}};
+
+// OCI's statement types, told from the first keyword as the client does.
+constexpr ub2 kUpdate = 2;
+constexpr ub2 kDelete = 3;
+constexpr ub2 kInsert = 4;
+constexpr ub2 kAlter = 7;
+
+ub2 statement_type(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == '(')) {
+        ++i;
+    }
+    std::string word;
+    while (i < text.size() &&
+           ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'))) {
+        word += static_cast<char>(text[i] >= 'a' ? text[i] - 32 : text[i]);
+        ++i;
+    }
+    constexpr std::pair<const char*, ub2> kTypes[] = {{"SELECT", OCI_STMT_SELECT},
+                                                      {"WITH", OCI_STMT_SELECT},
+                                                      {"UPDATE", kUpdate},
+                                                      {"DELETE", kDelete},
+                                                      {"INSERT", kInsert},
+                                                      {"CREATE", 5},
+                                                      {"DROP", 6},
+                                                      {"ALTER", kAlter},
+                                                      {"BEGIN", 8},
+                                                      {"DECLARE", 9}};
+    for (const auto& [keyword, type] : kTypes) {
+        if (word == keyword) {
+            return type;
+        }
+    }
+    return 0;
+}
+
+const char* data_type_name(ub2 type) {
+    switch (type) {
+        case SQLT_CHR:
+            return "SQLT_CHR";
+        case SQLT_NUM:
+            return "SQLT_NUM";
+        case SQLT_INT:
+            return "SQLT_INT";
+        case SQLT_FLT:
+            return "SQLT_FLT";
+        case SQLT_STR:
+            return "SQLT_STR";
+        default:
+            return "?";
+    }
+}
+
+std::string_view text_of(const OraText* text, ub4 length) {
+    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text), length)
+                           : std::string_view{};
+}
+
+void prepare(Statement& statement, std::string_view text) {
+    statement.text.assign(text);
+    statement.prepared = true;
+    statement.statement_type = statement_type(text);
+    statement.cursor_open = false;
+    statement.rows.clear();
+    statement.next_row = 0;
+    statement.row_count = 0;
+    statement.defines.clear();
+}
+
+void log_statement(CallLine& line, const Registry& handles, const void* stmt, const void* err,
+                   ub4 language, ub4 mode, std::string_view text) {
+    line.field("stmt", handle_name(handles, stmt))
+        .field("err", handle_name(handles, err))
+        .field("language", language == OCI_NTV_SYNTAX ? "OCI_NTV_SYNTAX" : std::to_string(language))
+        .field("mode", mode_name(mode, {}))
+        .quoted("text", mask_statement(text));
+}
+
+// Moves up to `rows` rows from the open cursor into the defines.
+sword fetch_rows(Statement& statement, ErrorHandle* error, ub4 rows) {
+    if (!statement.cursor_open) {
+        return fail(error, ora(1002));
+    }
+    const Define* define = nullptr;
+    for (const auto& candidate : statement.defines) {
+        if (candidate->position != 1) {
+            return fail(error, ora(1007));
+        }
+        define = candidate.get();
+    }
+    if (define == nullptr) {
+        return fail(error, ora(24374));
+    }
+    bool truncated = false;
+    for (ub4 i = 0; i < rows; ++i) {
+        if (statement.next_row >= statement.rows.size()) {
+            return OCI_NO_DATA;
+        }
+        const Row& row = statement.rows[statement.next_row++];
+        if (row.error) {
+            return fail(error, *row.error);
+        }
+        auto written = write_row(*define, i, row.value);
+        if (auto* refused = std::get_if<OraError>(&written)) {
+            return fail(error, *refused);
+        }
+        truncated = truncated || std::get<Output>(written) == Output::truncated;
+        ++statement.row_count;
+    }
+    return truncated ? warn(error, ora(24345)) : OCI_SUCCESS;
+}
+
+sword run_query(Statement& statement, ErrorHandle* error, const Database& database,
+                const Session& session, ub4 iters, ub4 mode) {
+    auto parsed = parse_select(statement.text.view());
+    if (auto* refused = std::get_if<OraError>(&parsed)) {
+        return fail(error, *refused);
+    }
+    const auto reader = database.accounts.find(session.account);
+    if (reader == database.accounts.end() || !reader->second.may_read_version) {
+        return fail(error, ora(942));
+    }
+    statement.cursor_open = false;
+    statement.rows.clear();
+    statement.next_row = 0;
+    statement.row_count = 0;
+    if ((mode & OCI_DESCRIBE_ONLY) != 0) {
+        return OCI_SUCCESS;
+    }
+    statement.rows = evaluate(std::get<VersionProbe>(parsed), database.banners);
+    statement.cursor_open = true;
+    return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
+}
+
+sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error, Database& database,
+                 const Session& session) {
+    statement.cursor_open = false;
+    statement.row_count = 0;
+    switch (statement.statement_type) {
+        case kAlter: {
+            auto parsed = parse_alter_user(statement.text.view());
+            if (auto* refused = std::get_if<OraError>(&parsed)) {
+                return fail(error, *refused);
+            }
+            if (auto refused =
+                    apply_alter_user(std::get<AlterUser>(parsed), database, session.account)) {
+                return fail(error, *refused);
+            }
+            sim.persist();
+            return OCI_SUCCESS;
+        }
+        case kUpdate:
+        case kDelete:
+        case kInsert:
+            return fail(error, ora(942));
+        default:
+            return fail(error, ora(900));
+    }
+}
+
+sword fetch(Call& call, OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation, ub4 mode) {
+    auto& handles = call.sim().handles;
+    call.line()
+        .field("stmt", handle_name(handles, stmtp))
+        .field("err", handle_name(handles, errhp))
+        .number("nrows", nrows)
+        .field("orientation",
+               orientation == OCI_FETCH_NEXT ? "OCI_FETCH_NEXT" : std::to_string(orientation))
+        .field("mode", mode_name(mode, {}));
+    auto* statement = handles.find<Statement>(stmtp);
+    auto* error = handles.find<ErrorHandle>(errhp);
+    if (statement == nullptr || error == nullptr) {
+        return call.finish(OCI_INVALID_HANDLE, nullptr);
+    }
+    return call.run(error, "", [&] {
+        if (orientation != OCI_FETCH_NEXT && orientation != OCI_DEFAULT) {
+            return fail(error, ora(1002));
+        }
+        if (nrows == 0) {
+            statement->cursor_open = false;
+            return OCI_SUCCESS;
+        }
+        return fetch_rows(*statement, error, nrows);
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+sword OCIStmtPrepare(OCIStmt* stmtp, OCIError* errhp, const OraText* stmt, ub4 stmt_len,
+                     ub4 language, ub4 mode) {
+    Call call("OCIStmtPrepare");
+    auto& handles = call.sim().handles;
+    const auto text = text_of(stmt, stmt_len);
+    log_statement(call.line(), handles, stmtp, errhp, language, mode, text);
+    auto* statement = handles.find<Statement>(stmtp);
+    auto* error = handles.find<ErrorHandle>(errhp);
+    if (statement == nullptr || error == nullptr) {
+        return call.finish(OCI_INVALID_HANDLE, nullptr);
+    }
+    return call.run(error, "", [&] {
+        prepare(*statement, text);
+        return OCI_SUCCESS;
+    });
+}
+
+sword OCIStmtPrepare2(OCISvcCtx* svchp, OCIStmt** stmtp, OCIError* errhp, const OraText* stmt,
+                      ub4 stmt_len, const OraText*, ub4, ub4 language, ub4 mode) {
+    Call call("OCIStmtPrepare2");
+    auto& handles = call.sim().handles;
+    const auto text = text_of(stmt, stmt_len);
+    call.line().field("svc", handle_name(handles, svchp));
+    log_statement(call.line(), handles, nullptr, errhp, language, mode, text);
+    auto* service = handles.find<ServiceContext>(svchp);
+    auto* error = handles.find<ErrorHandle>(errhp);
+    if (service == nullptr || error == nullptr || stmtp == nullptr) {
+        return call.finish(OCI_INVALID_HANDLE, nullptr);
+    }
+    return call.run(error, database_of(handles, *service), [&] {
+        auto* statement = handles.add<Statement>();
+        statement->from_prepare2 = true;
+        prepare(*statement, text);
+        *stmtp = reinterpret_cast<OCIStmt*>(statement);
+        return OCI_SUCCESS;
+    });
+}
+
+sword OCIStmtRelease(OCIStmt* stmtp, OCIError* errhp, const OraText*, ub4, ub4 mode) {
+    Call call("OCIStmtRelease");
+    auto& handles = call.sim().handles;
+    call.line()
+        .field("stmt", handle_name(handles, stmtp))
+        .field("err", handle_name(handles, errhp))
+        .field("mode", mode_name(mode, {}));
+    auto* statement = handles.find<Statement>(stmtp);
+    auto* error = handles.find<ErrorHandle>(errhp);
+    // Only statements that OCIStmtPrepare2 made are released; the others
+    // belong to whoever allocated them.
+    if (statement == nullptr || !statement->from_prepare2 ||
+        (errhp != nullptr && error == nullptr)) {
+        return call.finish(OCI_INVALID_HANDLE, nullptr);
+    }
+    return call.run(error, "", [&] {
+        handles.remove(statement);
+        return OCI_SUCCESS;
+    });
+}
+
+sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iters, ub4 rowoff,
+                     const OCISnapshot*, OCISnapshot*, ub4 mode) {
+    Call call("OCIStmtExecute");
+    auto& sim = call.sim();
+    call.line()
+        .field("svc", handle_name(sim.handles, svchp))
+        .field("stmt", handle_name(sim.handles, stmtp))
+        .field("err", handle_name(sim.handles, errhp))
+        .number("iters", iters)
+        .number("rowoff", rowoff)
+        .field("mode", mode_name(mode, kExecuteModes));
+    auto* service = sim.handles.find<ServiceContext>(svchp);
+    auto* statement = sim.handles.find<Statement>(stmtp);
+    auto* error = sim.handles.find<ErrorHandle>(errhp);
+    if (service == nullptr || statement == nullptr || error == nullptr) {
+        return call.finish(OCI_INVALID_HANDLE, nullptr);
+    }
+    return call.run(error, database_of(sim.handles, *service), [&] {
+        const Server* server = attached_server(sim.handles, *service);
+        if (server == nullptr) {
+            return fail(error, ora(3114));
+        }
+        const Session* session = active_session(sim.handles, *service);
+        if (session == nullptr) {
+            return fail(error, ora(1012));
+        }
+        if (!statement->prepared) {
+            return fail(error, ora(24337));
+        }
+        Database* database = sim.state.database(server->database);
+        if (database == nullptr) {
+            return fail(error, ora(3114));
+        }
+        if (statement->statement_type == OCI_STMT_SELECT) {
+            return run_query(*statement, error, *database, *session, iters, mode);
+        }
+        if ((mode & OCI_DESCRIBE_ONLY) != 0) {
+            return OCI_SUCCESS;
+        }
+        // A statement that is no query runs once per iteration; none is an error.
+        if (iters == 0) {
+            return fail(error, ora(24333));
+        }
+        return run_change(sim, *statement, error, *database, *session);
+    });
+}
+
+sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnp, OCIError* errhp, ub4 position, void* valuep,
+                     sb4 value_sz, ub2 dty, void* indp, ub2* rlenp, ub2* rcodep, ub4 mode) {
+    Call call("OCIDefineByPos");
+    auto& handles = call.sim().handles;
+    call.line()
+        .field("stmt", handle_name(handles, stmtp))
+        .field("err", handle_name(handles, errhp))
+        .number("position", position)
+        .field("dty", data_type_name(dty))
+        .number("size", value_sz)
+        .field("mode", mode_name(mode, {}));
+    auto* statement = handles.find<Statement>(stmtp);
+    auto* error = handles.find<ErrorHandle>(errhp);
+    if (statement == nullptr || error == nullptr) {
+        return call.finish(OCI_INVALID_HANDLE, nullptr);
+    }
+    return call.run(error, "", [&] {
+        if (position == 0) {
+            return fail(error, ora(1007));
+        }
+        if (valuep == nullptr || !supported_define(dty, value_sz)) {
+            return fail(error, ora(932));
+        }
+        Define* define = nullptr;
+        for (auto& existing : statement->defines) {
+            define = existing->position == position ? existing.get() : define;
+        }
+        if (define == nullptr) {
+            define = statement->defines.emplace_back(std::make_unique<Define>()).get();
+        }
+        *define = Define{position, valuep, value_sz, dty, static_cast<sb2*>(indp), rlenp, rcodep};
+        if (defnp != nullptr) {
+            *defnp = reinterpret_cast<OCIDefine*>(define);
+        }
+        return OCI_SUCCESS;
+    });
+}
+
+sword OCIStmtFetch(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation, ub4 mode) {
+    Call call("OCIStmtFetch");
+    return fetch(call, stmtp, errhp, nrows, orientation, mode);
+}
+
+sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation, sb4, ub4 mode) {
+    Call call("OCIStmtFetch2");
+    return fetch(call, stmtp, errhp, nrows, orientation, mode);
+}
+
+}  // extern "C"

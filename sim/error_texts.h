@@ -1,0 +1,23 @@
+#pragma once
+
+// Oracle errors as the server words them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ocisim {
+
+struct OraError {
+    std::int32_t code = 0;
+    std::string text;
+};
+
+// The standard message of `code`; codes the stand-in never raises get a
+// bare "ORA-nnnnn" so a typo shows up in a test rather than as a wrong text.
+OraError ora(std::int32_t code);
+
+// ORA-01918 names the user as the dictionary stores it.
+OraError user_does_not_exist(std::string_view stored_name);
+
+}  // namespace ocisim

@@ -1,0 +1,90 @@
+#pragma once
+
+// The process-wide stand-in server: the account store, the handles, and the
+// frame every entry point runs in (one lock, the fault rules, the log line).
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "call_log.h"
+#include "error_texts.h"
+#include "faults.h"
+#include "handles.h"
+#include "state.h"
+
+namespace ocisim {
+
+struct Simulator {
+    std::mutex mutex;
+    std::string state_path;  // empty: no store file, nothing to write back
+    State state;
+    Registry handles;
+    std::uint64_t next_attachment = 1;
+
+    // Reads OCISIM_STATE afresh; false (and a line on stderr) when the file
+    // cannot be read or makes no sense.
+    bool reload();
+    // Writes the store back after a change.
+    void persist();
+};
+
+Simulator& simulator();
+
+// Sets the error on the handle that reports it and gives the status.
+oci::sword fail(Handle* record, OraError error);
+oci::sword warn(Handle* record, OraError error);
+
+class Call {
+public:
+    explicit Call(std::string_view function);
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    Simulator& sim() { return sim_; }
+    CallLine& line() { return line_; }
+
+    // Runs the call's work under the injected faults: a fault with status
+    // OCI_SUCCESS_WITH_INFO lets the work happen and then reports its record;
+    // any other status stops the call before it does anything. `record` is
+    // the handle OCIErrorGet reads afterwards (null when there is none);
+    // `database` restricts which faults apply.
+    template <class Work>
+    oci::sword run(Handle* record, std::string_view database, Work&& work) {
+        if (record != nullptr) {
+            record->error.reset();
+        }
+        auto decision = take_fault(sim_.state.faults, function_, database);
+        if (decision.state_changed) {
+            sim_.persist();
+        }
+        const auto& fault = decision.fired;
+        const bool informational = fault && fault->status == oci::OCI_SUCCESS_WITH_INFO;
+        if (fault && !informational) {
+            report(record, *fault);
+            return finish(fault->status, record);
+        }
+        oci::sword status = work();
+        if (informational && status == oci::OCI_SUCCESS) {
+            report(record, *fault);
+            status = oci::OCI_SUCCESS_WITH_INFO;
+        }
+        return finish(status, record);
+    }
+
+    oci::sword finish(oci::sword status, const Handle* record);
+
+private:
+    static void report(Handle* record, const Fault& fault);
+
+    Simulator& sim_;
+    std::lock_guard<std::mutex> lock_;
+    std::string function_;
+    CallLine line_;
+};
+
+// How a handle pointer shows in the log.
+std::string handle_name(const Registry& handles, const void* pointer);
+
+}  // namespace ocisim

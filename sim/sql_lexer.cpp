@@ -1,0 +1,109 @@
+#include "sql_lexer.h"
+
+#include <openssl/crypto.h>
+
+namespace ocisim {
+
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool starts_word(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+bool continues_word(char c) {
+    return starts_word(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool Token::is_word(std::string_view keyword) const {
+    if (kind != Kind::word || value.size() != keyword.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        const char c = value[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != keyword[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::variant<Tokens, OraError> tokenize(std::string_view text) {
+    Tokens tokens;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        const std::size_t begin = i;
+        if (is_blank(c)) {
+            ++i;
+        } else if (starts_word(c)) {
+            while (i < text.size() && continues_word(text[i])) {
+                ++i;
+            }
+            tokens.push_back(
+                {Token::Kind::word, std::string(text.substr(begin, i - begin)), begin, i});
+        } else if (is_digit(c)) {
+            while (i < text.size() && (is_digit(text[i]) || text[i] == '.')) {
+                ++i;
+            }
+            tokens.push_back(
+                {Token::Kind::number, std::string(text.substr(begin, i - begin)), begin, i});
+        } else if (c == '\'') {
+            std::string value;
+            ++i;
+            for (;;) {
+                if (i >= text.size()) {
+                    return ora(1756);
+                }
+                if (text[i] == '\'') {
+                    if (i + 1 < text.size() && text[i + 1] == '\'') {
+                        value += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text[i++];
+            }
+            tokens.push_back({Token::Kind::literal, std::move(value), begin, i});
+        } else if (c == '"') {
+            const std::size_t close = text.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                return ora(1740);
+            }
+            i = close + 1;
+            tokens.push_back({Token::Kind::quoted_name,
+                              std::string(text.substr(begin + 1, close - begin - 1)), begin, i});
+        } else {
+            ++i;
+            tokens.push_back({Token::Kind::symbol, std::string(1, c), begin, i});
+        }
+    }
+    return tokens;
+}
+
+void wipe(std::string& text) {
+    if (!text.empty()) {
+        OPENSSL_cleanse(text.data(), text.size());
+    }
+    text.clear();
+}
+
+void wipe(Tokens& tokens) {
+    for (auto& token : tokens) {
+        wipe(token.value);
+    }
+}
+
+}  // namespace ocisim

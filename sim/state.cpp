@@ -1,0 +1,208 @@
+#include "state.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace ocisim {
+
+namespace {
+
+using nlohmann::json;
+
+template <class T>
+T value_or(const json& object, const char* key, T fallback) {
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? fallback : it->get<T>();
+}
+
+Account account_from_json(const json& j) {
+    Account a;
+    a.verifier = value_or<std::string>(j, "verifier", "");
+    a.locked = value_or(j, "locked", false);
+    a.expired = value_or(j, "expired", false);
+    a.expires_soon = value_or(j, "expires_soon", false);
+    a.identification = value_or<std::string>(j, "identification", "password");
+    a.certificate = value_or<std::string>(j, "certificate", "");
+    a.directory = value_or<std::string>(j, "directory", "");
+    a.may_alter_users = value_or(j, "may_alter_users", false);
+    a.may_read_version = value_or(j, "may_read_version", false);
+    if (a.identification != "password" && a.identification != "external" &&
+        a.identification != "global") {
+        throw std::runtime_error("unknown identification \"" + a.identification + "\"");
+    }
+    return a;
+}
+
+json account_to_json(const Account& a) {
+    json j = {{"identification", a.identification}};
+    if (a.identification == "password") {
+        j["verifier"] = a.verifier;
+    } else if (a.identification == "external") {
+        j["certificate"] = a.certificate;
+    } else {
+        j["directory"] = a.directory;
+    }
+    j["locked"] = a.locked;
+    j["expired"] = a.expired;
+    j["expires_soon"] = a.expires_soon;
+    j["may_alter_users"] = a.may_alter_users;
+    j["may_read_version"] = a.may_read_version;
+    return j;
+}
+
+Fault fault_from_json(const json& j) {
+    Fault f;
+    f.call = j.at("call").get<std::string>();
+    f.code = value_or(j, "code", 0);
+    f.text = value_or<std::string>(j, "text", "");
+    f.status = value_or(j, "status", -1);
+    const auto times = j.find("times");
+    if (times != j.end() && times->is_string()) {
+        if (times->get<std::string>() != "always") {
+            throw std::runtime_error("a fault's \"times\" is a number or \"always\"");
+        }
+        f.times.reset();
+    } else {
+        f.times = value_or(j, "times", 1LL);
+    }
+    f.skip = value_or(j, "skip", 0LL);
+    f.alias = value_or<std::string>(j, "alias", "");
+    return f;
+}
+
+json fault_to_json(const Fault& f) {
+    json j = {{"call", f.call}, {"code", f.code}, {"text", f.text}, {"status", f.status}};
+    j["times"] = f.times ? json(*f.times) : json("always");
+    j["skip"] = f.skip;
+    if (!f.alias.empty()) {
+        j["alias"] = f.alias;
+    }
+    return j;
+}
+
+[[noreturn]] void fail_io(const std::string& what, const std::string& path) {
+    throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+bool same_alias(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if ((x >= 'a' && x <= 'z' ? x - 32 : x) != (y >= 'a' && y <= 'z' ? y - 32 : y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Database* State::database(std::string_view alias) {
+    for (auto& [name, db] : databases) {
+        if (same_alias(name, alias)) {
+            return &db;
+        }
+    }
+    return nullptr;
+}
+
+std::string State::database_name(std::string_view alias) const {
+    for (const auto& [name, db] : databases) {
+        if (same_alias(name, alias)) {
+            return name;
+        }
+    }
+    return std::string(alias);
+}
+
+State state_from_json(const json& j) {
+    State s;
+    s.default_alias = value_or<std::string>(j, "default_alias", "");
+    for (const auto& [name, db_json] : value_or(j, "databases", json::object()).items()) {
+        Database db;
+        db.banners = value_or(db_json, "banners", std::vector<std::string>{});
+        db.external_account = value_or<std::string>(db_json, "external_account", "");
+        for (const auto& [account, account_json] :
+             value_or(db_json, "accounts", json::object()).items()) {
+            db.accounts.emplace(account, account_from_json(account_json));
+        }
+        s.databases.emplace(name, std::move(db));
+    }
+    for (const auto& fault : value_or(j, "faults", json::array())) {
+        s.faults.push_back(fault_from_json(fault));
+    }
+    return s;
+}
+
+json state_to_json(const State& s) {
+    json databases = json::object();
+    for (const auto& [name, db] : s.databases) {
+        json accounts = json::object();
+        for (const auto& [account, a] : db.accounts) {
+            accounts[account] = account_to_json(a);
+        }
+        json db_json = {{"banners", db.banners}, {"accounts", accounts}};
+        if (!db.external_account.empty()) {
+            db_json["external_account"] = db.external_account;
+        }
+        databases[name] = db_json;
+    }
+    json faults = json::array();
+    for (const auto& fault : s.faults) {
+        faults.push_back(fault_to_json(fault));
+    }
+    return {{"default_alias", s.default_alias}, {"databases", databases}, {"faults", faults}};
+}
+
+State load_state(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail_io("cannot open", path);
+    }
+    try {
+        return state_from_json(json::parse(in));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+}
+
+void save_state(const std::string& path, const State& state) {
+    const std::string text = state_to_json(state).dump(2) + "\n";
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        fail_io("cannot create a temporary file beside", path);
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            fail_io("cannot write", temporary);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(temporary.c_str());
+        fail_io("cannot finish", temporary);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        fail_io("cannot replace", path);
+    }
+}
+
+}  // namespace ocisim

@@ -1,0 +1,65 @@
+#pragma once
+
+// The account store behind the stand-in database, as kept in OCISIM_STATE.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ocisim {
+
+struct Account {
+    std::string verifier;
+    bool locked = false;
+    bool expired = false;
+    bool expires_soon = false;
+    std::string identification = "password";  // "password", "external" or "global"
+    std::string certificate;                  // the "as" text of external identification
+    std::string directory;                    // the "as" text of global identification
+    bool may_alter_users = false;
+    bool may_read_version = false;
+};
+
+struct Database {
+    std::vector<std::string> banners;
+    std::string external_account;
+    std::map<std::string, Account> accounts;  // keyed by the name as the dictionary stores it
+};
+
+struct Fault {
+    std::string call;
+    std::int32_t code = 0;
+    std::string text;
+    int status = -1;
+    std::optional<long long> times = 1;  // none: always
+    long long skip = 0;
+    std::string alias;  // empty: every database
+};
+
+struct State {
+    std::string default_alias;
+    std::map<std::string, Database> databases;
+    std::vector<Fault> faults;
+
+    // Connect aliases resolve without regard to letter case.
+    Database* database(std::string_view alias);
+    std::string database_name(std::string_view alias) const;
+};
+
+State state_from_json(const nlohmann::json& json);
+nlohmann::json state_to_json(const State& state);
+
+// Throws std::runtime_error naming the file and what is wrong with it.
+State load_state(const std::string& path);
+
+// Writes a temporary file beside `path` and renames it over `path`, so a
+// reader sees the old state or the new one, never half of one.
+void save_state(const std::string& path, const State& state);
+
+bool same_alias(std::string_view a, std::string_view b);
+
+}  // namespace ocisim

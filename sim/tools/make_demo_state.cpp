@@ -1,0 +1,89 @@
+// Writes the demo database's account store (sim/demo_state.json) to the file
+// named on the command line, or to standard output. The passwords below are
+// the demo's published accounts; only their verifiers reach the file.
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "state.h"
+#include "verifier.h"
+
+namespace {
+
+using ocisim::Account;
+using ocisim::Database;
+
+// Fixed salts, so that running the generator again gives the same file.
+ocisim::Salt salt_for(const std::string& database, const std::string& account) {
+    const std::string seed = "keyturn demo " + database + "/" + account;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(seed.data(), seed.size(), digest, &size, EVP_sha1(), nullptr);
+    ocisim::Salt salt{};
+    std::copy(digest, digest + salt.size(), salt.begin());
+    return salt;
+}
+
+Account password_account(const std::string& database, const std::string& name,
+                         const std::string& password) {
+    Account account;
+    account.verifier = ocisim::make_verifier(password, salt_for(database, name));
+    return account;
+}
+
+Database database(const std::string& alias, std::vector<std::string> banners,
+                  const std::string& administrator, bool administrator_reads_view) {
+    Database db;
+    db.banners = std::move(banners);
+    db.accounts["SCOTT"] = password_account(alias, "SCOTT", "tiger");
+    Account& dba = db.accounts[administrator] = password_account(alias, administrator, "manager");
+    dba.may_alter_users = true;
+    dba.may_read_version = administrator_reads_view;
+    db.accounts["LOCKED_USER"] = password_account(alias, "LOCKED_USER", "locked");
+    db.accounts["LOCKED_USER"].locked = true;
+    db.accounts["EXPIRED_USER"] = password_account(alias, "EXPIRED_USER", "expired");
+    db.accounts["EXPIRED_USER"].expired = true;
+    db.accounts["SOON_USER"] = password_account(alias, "SOON_USER", "soon");
+    db.accounts["SOON_USER"].expires_soon = true;
+    return db;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> release19 = {
+        "Oracle Database 19c Enterprise Edition Release 19.0.0.0.0 - Production",
+        "PL/SQL Release 19.0.0.0.0 - Production"};
+    ocisim::State state;
+    state.default_alias = "DEMO";
+
+    Database demo = database("DEMO", release19, "SYSTEM", true);
+    demo.external_account = "OPS$ALICE";
+    demo.accounts["OPS$ALICE"].identification = "external";
+    demo.accounts["GUSER"].identification = "global";
+    demo.accounts["GUSER"].directory = "cn=guser,o=example";
+    state.databases["DEMO"] = std::move(demo);
+
+    state.databases["ORA7"] = database(
+        "ORA7",
+        {"Oracle7 Server Release 7.3.4.0.0 - Production", "PL/SQL Release 2.3.4.0.0 - Production"},
+        "SYSTEM", true);
+    state.databases["NOVIEW"] = database("NOVIEW", release19, "NOVIEW_DBA", false);
+
+    const std::string text = ocisim::state_to_json(state).dump(2) + "\n";
+    if (argc < 2) {
+        std::cout << text;
+        return 0;
+    }
+    std::ofstream out(argv[1], std::ios::binary);
+    out << text;
+    if (!out.flush()) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}
