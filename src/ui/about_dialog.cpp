@@ -1,0 +1,29 @@
+#include "ui/about_dialog.h"
+
+#include "ui/link_addresses.h"
+#include "ui/template_dialog.h"
+#include "ui_about.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_form(std::make_unique<Ui::CAboutDlg>()) {
+    m_form->setupUi(this);
+    keyturn::ui::ShowTemplateIcon(*m_form->appIcon, QStringLiteral(":/icons/keyturn.svg"));
+    keyturn::ui::FixTemplateDialog(*this);
+}
+
+CAboutDlg::~CAboutDlg() = default;
+
+int CAboutDlg::DoModal() {
+    return exec();
+}
+
+void CAboutDlg::showEvent(QShowEvent* event) {
+    // The links were attached as they were shown, taking their texts as targets
+    // and sizing themselves to those texts; only now do they get their addresses,
+    // so the visible texts stay the form's.
+    if (!m_initialised) {
+        m_initialised = true;
+        m_form->IDC_COPYRIGHT_LINK->SetLinkTarget(keyturn::links::HomePageAddress());
+        m_form->IDC_FEEDBACK_LINK->SetLinkTarget(keyturn::links::FeedbackMailAddress());
+    }
+    QDialog::showEvent(event);
+}

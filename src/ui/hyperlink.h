@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+#include <functional>
+
+// A label that behaves as a link: link, hover and visited colours, underlined
+// while the mouse is over it, a hand cursor, the target as its tooltip, and a
+// click that opens the target with the desktop's handler.
+//
+// The label is attached when it is first shown, after the form has given it its
+// text and geometry: from then on the target and text fill each other in and the
+// label is sized to its text. A target set before then is only stored.
+class CHyperLink : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit CHyperLink(QWidget* parent = nullptr);
+    ~CHyperLink() override;
+
+    void SetLinkTarget(const QString& target);
+    // 0: never underlined, 1: always, -1: while the mouse is over the link.
+    void SetUnderlineMode(int mode);
+    void SetVisitedState(bool visited);
+    // Above 32 on success; see link_opener.h for the failure numbers.
+    int OpenLinkTarget(const QString& target);
+    void ReportOpenFailure(int result);
+    void FitToText();
+
+    const QString& LinkTarget() const { return m_target; }
+    bool IsHovering() const { return m_hovering; }
+    bool IsVisited() const { return m_visited; }
+
+    // What the link asks of the desktop, replaceable so that tests can steer it.
+    struct Hooks {
+        std::function<bool(const QString& target)> openWithDesktop;
+        std::function<void()> beep;
+    };
+    static Hooks& PlatformHooks();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void Attach();
+    void Click();
+    QColor TextColour() const;
+
+    const QColor m_linkColour{0, 0, 238};
+    const QColor m_visitedColour{85, 26, 139};
+    const QColor m_hoverColour{255, 0, 0};
+    bool m_hovering = false;
+    bool m_visited = false;
+    int m_underlineMode = -1;
+    const bool m_fitToText = true;
+    QString m_target;
+    QFont m_underlinedFont;
+    QFont m_plainFont;
+    bool m_attached = false;
+    QBasicTimer m_hoverTimer;
+};

@@ -1,0 +1,380 @@
+#include "ui/link_opener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace keyturn::links {
+
+QString OpenFailureReason(int result) {
+    switch (result) {
+        case 0:
+            return QStringLiteral("The operating system is out\nof memory or resources.");
+        case 2:
+            return QStringLiteral("The specified file was not found.");
+        case 3:
+            return QStringLiteral("The specified path was not found.");
+        case 5:
+            return QStringLiteral("The operating system denied\naccess to the specified file.");
+        case 8:
+            return QStringLiteral("There was not enough memory to complete the operation.");
+        case 11:
+            return QStringLiteral(
+                "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).");
+        case 26:
+            return QStringLiteral("A sharing violation occurred. ");
+        case 27:
+            return QStringLiteral("The filename association is\nincomplete or invalid.");
+        case 28:
+            return QStringLiteral(
+                "The DDE transaction could not\nbe completed because the request timed out.");
+        case 29:
+            return QStringLiteral("The DDE transaction failed.");
+        case 30:
+            return QStringLiteral(
+                "The DDE transaction could not\nbe completed because other DDE "
+                "transactions\nwere being processed.");
+        case 31:
+            return QStringLiteral(
+                "There is no application associated\nwith the given filename extension.");
+        case 32:
+            return QStringLiteral("The specified dynamic-link library was not found.");
+        default:
+            return QStringLiteral("Unknown Error (%1) occurred.").arg(result);
+    }
+}
+
+QString OpenFailureMessage(int result) {
+    return QStringLiteral("Unable to open hyperlink:\n\n") + OpenFailureReason(result);
+}
+
+namespace {
+
+bool IsPlaceholderLetter(QChar c) {
+    return c == u'u' || c == u'U' || c == u'f' || c == u'F' || c == u'1';
+}
+
+// Positions of the placeholders in exec, skipping the "%%" escapes.
+QList<qsizetype> PlaceholderPositions(const QString& exec) {
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i + 1 < exec.size(); ++i) {
+        if (exec[i] != u'%') {
+            continue;
+        }
+        if (IsPlaceholderLetter(exec[i + 1])) {
+            found.append(i);
+        }
+        ++i;  // "%%" and every other field code are two characters long
+    }
+    return found;
+}
+
+}  // namespace
+
+QString CutAtPlaceholder(const QString& exec) {
+    const QList<qsizetype> positions = PlaceholderPositions(exec);
+    for (qsizetype at : positions) {
+        if (at > 0 && at + 2 < exec.size() && exec[at - 1] == u'"' && exec[at + 2] == u'"') {
+            return exec.left(at - 1);
+        }
+    }
+    return positions.isEmpty() ? exec : exec.left(positions.first());
+}
+
+std::optional<QStringList> SplitExecArguments(const QString& exec) {
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == u'"') {
+                quoted = false;
+            } else if (c == u'\\' && i + 1 < exec.size() &&
+                       QStringView(u"\"`$\\").contains(exec[i + 1])) {
+                current += exec[++i];
+            } else {
+                current += c;
+            }
+        } else if (c == u' ' || c == u'\t') {
+            if (inArgument) {
+                arguments.append(current);
+                current.clear();
+                inArgument = false;
+            }
+        } else {
+            inArgument = true;
+            if (c == u'"') {
+                quoted = true;
+            } else {
+                current += c;
+            }
+        }
+    }
+    if (quoted) {
+        return std::nullopt;
+    }
+    if (inArgument) {
+        arguments.append(current);
+    }
+    return arguments;
+}
+
+namespace {
+
+QString UnescapeKeyFileValue(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[i + 1];
+        if (next == u's') {
+            out += u' ';
+        } else if (next == u'n') {
+            out += u'\n';
+        } else if (next == u't') {
+            out += u'\t';
+        } else if (next == u'r') {
+            out += u'\r';
+        } else if (next == u'\\') {
+            out += u'\\';
+        } else {
+            // Not a key-file escape: it belongs to the Exec quoting, keep it.
+            out += value[i];
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> ReadDesktopEntry(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return std::nullopt;
+    }
+    DesktopEntry entry;
+    entry.path = path;
+    QTextStream in(&file);
+    bool inMainGroup = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == u"[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inMainGroup || line.startsWith(u'#') || equals < 0) {
+            continue;
+        }
+        const QString key = line.left(equals).trimmed();
+        const QString value = UnescapeKeyFileValue(line.mid(equals + 1).trimmed());
+        if (key == u"Exec") {
+            entry.exec = value;
+        } else if (key == u"Name") {
+            entry.name = value;
+        } else if (key == u"Icon") {
+            entry.icon = value;
+        }
+    }
+    return entry;
+}
+
+QStringList ExpandFieldCodes(const QStringList& arguments, const DesktopEntry& entry) {
+    QStringList expanded;
+    for (const QString& argument : arguments) {
+        if (argument == u"%i") {
+            if (!entry.icon.isEmpty()) {
+                expanded << QStringLiteral("--icon") << entry.icon;
+            }
+            continue;
+        }
+        QString out;
+        for (qsizetype i = 0; i < argument.size(); ++i) {
+            if (argument[i] != u'%' || i + 1 == argument.size()) {
+                out += argument[i];
+                continue;
+            }
+            const QChar code = argument[++i];
+            if (code == u'%') {
+                out += u'%';
+            } else if (code == u'c') {
+                out += entry.name;
+            } else if (code == u'k') {
+                out += entry.path;
+            }
+        }
+        if (!out.isEmpty() || argument.isEmpty()) {
+            expanded.append(out);
+        }
+    }
+    return expanded;
+}
+
+std::optional<QStringList> HandlerCommandLine(const DesktopEntry& entry, const QString& target) {
+    const std::optional<QStringList> split = SplitExecArguments(CutAtPlaceholder(entry.exec));
+    if (!split) {
+        return std::nullopt;
+    }
+    QStringList commandLine = ExpandFieldCodes(*split, entry);
+    if (commandLine.isEmpty() || commandLine.first().isEmpty()) {
+        return std::nullopt;
+    }
+    commandLine.append(target);
+    return commandLine;
+}
+
+namespace {
+
+QString EnvironmentPath(const char* name, const QString& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return QDir::isAbsolutePath(value) ? value : fallback;
+}
+
+QStringList EnvironmentPathList(const char* name, const QString& fallback) {
+    QStringList paths;
+    for (const QString& path : qEnvironmentVariable(name).split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(path)) {
+            paths.append(path);
+        }
+    }
+    return paths.isEmpty() ? fallback.split(u':') : paths;
+}
+
+}  // namespace
+
+XdgDirs XdgDirs::FromEnvironment() {
+    const QString home = QDir::homePath();
+    XdgDirs dirs;
+    dirs.configHome = EnvironmentPath("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    dirs.configDirs = EnvironmentPathList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    dirs.dataHome = EnvironmentPath("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    dirs.dataDirs =
+        EnvironmentPathList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString& desktop :
+         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts)) {
+        dirs.currentDesktops.append(desktop.toLower());
+    }
+    return dirs;
+}
+
+QStringList MimeAppsListFiles(const XdgDirs& dirs) {
+    QStringList folders;
+    folders << dirs.configHome << dirs.configDirs
+            << dirs.dataHome + QStringLiteral("/applications");
+    for (const QString& dataDir : dirs.dataDirs) {
+        folders << dataDir + QStringLiteral("/applications");
+    }
+    QStringList files;
+    for (const QString& folder : folders) {
+        for (const QString& desktop : dirs.currentDesktops) {
+            files << folder + u'/' + desktop + QStringLiteral("-mimeapps.list");
+        }
+        files << folder + QStringLiteral("/mimeapps.list");
+    }
+    return files;
+}
+
+namespace {
+
+QStringList DefaultApplicationsIn(const QString& listFile, const QString& mimeType) {
+    QFile file(listFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    QTextStream in(&file);
+    bool inDefaults = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[')) {
+            inDefaults = line == u"[Default Applications]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inDefaults && equals > 0 && line.left(equals).trimmed() == mimeType) {
+            return line.mid(equals + 1).split(u';', Qt::SkipEmptyParts);
+        }
+    }
+    return {};
+}
+
+std::optional<QString> FindInstalledEntry(const XdgDirs& dirs, const QString& desktopId) {
+    QStringList dataDirs{dirs.dataHome};
+    dataDirs << dirs.dataDirs;
+    for (const QString& dataDir : dataDirs) {
+        const QString path = dataDir + QStringLiteral("/applications/") + desktopId;
+        if (QFileInfo(path).isFile()) {
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> FindDefaultHandlerEntry(const XdgDirs& dirs, const QString& mimeType) {
+    for (const QString& listFile : MimeAppsListFiles(dirs)) {
+        for (const QString& desktopId : DefaultApplicationsIn(listFile, mimeType)) {
+            if (std::optional<QString> path = FindInstalledEntry(dirs, desktopId.trimmed())) {
+                return path;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Why program cannot be started, before trying; -1 when nothing speaks against it.
+int ProgramProblem(const QString& program) {
+    if (!program.contains(u'/')) {
+        return QStandardPaths::findExecutable(program).isEmpty() ? kFileNotFound : -1;
+    }
+    const QFileInfo info(program);
+    if (!info.exists()) {
+        return info.absoluteDir().exists() ? kFileNotFound : kPathNotFound;
+    }
+    return info.isDir() || !info.isExecutable() ? kAccessDenied : -1;
+}
+
+}  // namespace
+
+int StartHtmlHandler(const QString& target, int fallbackResult, const XdgDirs& dirs) {
+    const std::optional<QString> entryPath =
+        FindDefaultHandlerEntry(dirs, QStringLiteral("text/html"));
+    if (!entryPath) {
+        return fallbackResult;
+    }
+    const std::optional<DesktopEntry> entry = ReadDesktopEntry(*entryPath);
+    if (!entry) {
+        return kAssociationIncomplete;
+    }
+    std::optional<QStringList> commandLine = HandlerCommandLine(*entry, target);
+    if (!commandLine) {
+        return kAssociationIncomplete;
+    }
+    const QString program = commandLine->takeFirst();
+    if (const int problem = ProgramProblem(program); problem >= 0) {
+        return problem;
+    }
+    return QProcess::startDetached(program, *commandLine) ? kOpenedByHandler : kCannotStart;
+}
+
+int OpenTarget(const QString& target, const std::function<bool(const QString&)>& desktopOpener,
+               const XdgDirs& dirs) {
+    if (desktopOpener(target)) {
+        return kOpenedByDesktop;
+    }
+    return StartHtmlHandler(target, kNoAssociation, dirs);
+}
+
+}  // namespace keyturn::links

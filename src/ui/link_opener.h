@@ -1,0 +1,107 @@
+#pragma once
+
+// Opening a link target on a freedesktop system, in the result numbers the link
+// control reports. A result above 32 means the target was handed to a program.
+//
+// How Linux failures are numbered (the numbers keep the meaning their reason text
+// gives them, so the failure message reads right):
+//
+//   the desktop's default opener refused the target    31  no associated application
+//   no text/html default in any mimeapps.list, or the
+//   listed desktop entries are not installed            31  (the desktop opener's result)
+//   the entry cannot be read or has no usable Exec line 27  association incomplete
+//   the Exec line's quoting is broken, or it names no
+//   program before the placeholder                      27  association incomplete
+//   the program is not on PATH / the file is missing     2  file not found
+//   the program's folder does not exist                  3  path not found
+//   the program exists but may not be executed           5  access denied
+//   the program was found but could not be started       0  out of resources
+//
+// Successes: 42 when the desktop opener took the target, 33 when the text/html
+// handler was started.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace keyturn::links {
+
+inline constexpr int kOpenedByDesktop = 42;
+inline constexpr int kOpenedByHandler = 33;
+inline constexpr int kCannotStart = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kAssociationIncomplete = 27;
+inline constexpr int kNoAssociation = 31;
+
+inline bool OpenSucceeded(int result) {
+    return result > 32;
+}
+
+// The reason line of the failure message, and the whole message.
+QString OpenFailureReason(int result);
+QString OpenFailureMessage(int result);
+
+// The handler command with its first placeholder and everything after it removed:
+// a quoted "%u" (or %U, %f, %F, %1) is looked for first and cut at its opening
+// quote, then a placeholder of any kind. "%%" is a literal percent sign, never a
+// placeholder. Without a placeholder the command is returned whole.
+QString CutAtPlaceholder(const QString& exec);
+
+// Splits an Exec value into arguments by the desktop-entry quoting rules
+// (double quotes; inside them a backslash escapes " ` $ and \). nullopt when a
+// quote is left open.
+std::optional<QStringList> SplitExecArguments(const QString& exec);
+
+struct DesktopEntry {
+    QString path;
+    QString exec;  // empty when the entry has no Exec key
+    QString name;
+    QString icon;
+};
+
+// Reads the [Desktop Entry] group's Exec, Name and Icon with the key-file escapes
+// (\s \n \t \r \\) undone. nullopt when the file cannot be read.
+std::optional<DesktopEntry> ReadDesktopEntry(const QString& path);
+
+// Expands the field codes left in the arguments of a cut Exec line: %% is a
+// percent sign, %c the entry's name, %k its file, a lone %i becomes --icon and
+// the icon; other codes are dropped, and an argument that held only dropped codes
+// goes with them.
+QStringList ExpandFieldCodes(const QStringList& arguments, const DesktopEntry& entry);
+
+// The program and its arguments for opening target with entry: the Exec line cut
+// at its placeholder, split, its field codes expanded, then the target as one
+// argument of its own, so that spaces or quotes in an address cannot split it.
+// nullopt when the Exec line is missing, badly quoted or names no program.
+std::optional<QStringList> HandlerCommandLine(const DesktopEntry& entry, const QString& target);
+
+// The folders the freedesktop lookups search, most important first.
+struct XdgDirs {
+    QString configHome;
+    QStringList configDirs;
+    QString dataHome;
+    QStringList dataDirs;
+    QStringList currentDesktops;  // from XDG_CURRENT_DESKTOP, lower case
+
+    static XdgDirs FromEnvironment();
+};
+
+// The mimeapps.list files in the order they are consulted.
+QStringList MimeAppsListFiles(const XdgDirs& dirs);
+
+// The installed desktop entry that is the default application for mimeType:
+// the first listed entry that exists in an applications/ folder of the data dirs.
+std::optional<QString> FindDefaultHandlerEntry(const XdgDirs& dirs, const QString& mimeType);
+
+// Starts the default text/html handler with the target, detached and without a
+// shell. fallbackResult is returned when no handler is registered.
+int StartHtmlHandler(const QString& target, int fallbackResult, const XdgDirs& dirs);
+
+// The whole opening: desktopOpener first; when it refuses, the text/html handler.
+int OpenTarget(const QString& target, const std::function<bool(const QString&)>& desktopOpener,
+               const XdgDirs& dirs);
+
+}  // namespace keyturn::links

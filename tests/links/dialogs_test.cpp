@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGroupBox>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include "on_next_modal.h"
+#include "ui/about_dialog.h"
+#include "ui/error_code_window.h"
+#include "ui/hyperlink.h"
+#include "ui/link_addresses.h"
+#include "xdg_sandbox.h"
+
+namespace {
+
+template <typename T>
+T* Child(QWidget& dialog, const char* name) {
+    T* child = dialog.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+void ShowAndWait(QWidget& dialog) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+}
+
+// How many different colours an image holds; a blank one has one.
+int ColourCount(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+TEST(Icons, RenderFromTheirSvgAtTheSizesTheDialogsUse) {
+    for (const char* resource : {":/icons/keyturn.svg", ":/icons/oracle_error.svg"}) {
+        const QIcon icon(QString::fromLatin1(resource));
+        for (int size : {16, 32, 48}) {
+            const QPixmap pixmap = icon.pixmap(size, size);
+            ASSERT_FALSE(pixmap.isNull()) << resource << " at " << size;
+            EXPECT_GT(ColourCount(pixmap.toImage()), 8) << resource << " at " << size;
+        }
+    }
+}
+
+TEST(ErrorCodeWindow, ShowsTheTextExactlyAndLinksToTheErrorsPage) {
+    XdgSandbox sandbox;
+    CTWKErrorCodeWindow dialog;
+    const QString text = QStringLiteral(
+        "Dba Connection failed with following error:\nORA-01017: invalid username/password; "
+        "logon denied\n100% sure: %s %d %1 & <b>not bold</b>");
+    dialog.SetOracleError(1017, text);
+    ShowAndWait(dialog);
+
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("CTWKErrorCodeWindow"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Keyturn - Oracle Error"));
+    auto* label = Child<QLabel>(dialog, "IDC_ERROR_CODE");
+    EXPECT_EQ(label->text(), text);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(label->wordWrap());
+    auto* link = Child<CHyperLink>(dialog, "IDC_ERROR_LINK");
+    EXPECT_EQ(link->text(),
+              QStringLiteral("Click here for more information on this error (opens new Window "
+                             "to our website)"));
+    EXPECT_EQ(link->toolTip(), keyturn::links::ErrorPageAddress(1017));
+    EXPECT_TRUE(link->toolTip().endsWith(QStringLiteral("errcode=01017")));
+    EXPECT_EQ(Child<QGroupBox>(dialog, "errorGroup")->title(),
+              QStringLiteral("Following Oracle Error was detected:"));
+    EXPECT_TRUE(Child<QPushButton>(dialog, "IDOK")->hasFocus());
+}
+
+TEST(ErrorCodeWindow, KeepsItsTextAreaWhenTheTextIsLong) {
+    CTWKErrorCodeWindow dialog;
+    dialog.SetOracleError(-1, QString(2000, u'x').replace(u'x', QStringLiteral("word ")));
+    ShowAndWait(dialog);
+    EXPECT_EQ(Child<QLabel>(dialog, "IDC_ERROR_CODE")->geometry(), QRect(63, 29, 336, 44));
+    EXPECT_TRUE(Child<CHyperLink>(dialog, "IDC_ERROR_LINK")->toolTip().endsWith("errcode=-0001"));
+}
+
+TEST(ErrorCodeWindow, OkEnterEscapeAndCloseEndIt) {
+    const struct {
+        const char* how;
+        std::function<void(QWidget*)> act;
+        int result;
+    } rows[] = {
+        {"OK", [](QWidget* w) { w->findChild<QPushButton*>("IDOK")->click(); }, QDialog::Accepted},
+        {"Enter", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, QDialog::Accepted},
+        {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, QDialog::Rejected},
+        {"close box", [](QWidget* w) { w->close(); }, QDialog::Rejected},
+    };
+    for (const auto& row : rows) {
+        CTWKErrorCodeWindow dialog;
+        dialog.SetOracleError(942, QStringLiteral("ORA-00942: table or view does not exist"));
+        OnNextModal answer(row.act);
+        EXPECT_EQ(dialog.DoModal(), row.result) << row.how;
+        EXPECT_TRUE(answer.Happened()) << row.how;
+    }
+}
+
+TEST(AboutDialog, LinksCarryTheFullAddressesWhileTheirTextsStay) {
+    XdgSandbox sandbox;
+    CAboutDlg dialog;
+    ShowAndWait(dialog);
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("CAboutDlg"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Keyturn"));
+    EXPECT_EQ(Child<QLabel>(dialog, "productName")->text(), QStringLiteral("Keyturn"));
+    EXPECT_EQ(Child<QLabel>(dialog, "versionText")->text(), QStringLiteral("Version 1.0.4"));
+
+    auto* home = Child<CHyperLink>(dialog, "IDC_COPYRIGHT_LINK");
+    EXPECT_TRUE(home->text().startsWith(QStringLiteral("Copyright")));
+    EXPECT_TRUE(home->text().endsWith(QStringLiteral("Tarnwick")));
+    EXPECT_EQ(home->toolTip(), keyturn::links::HomePageAddress());
+    QFont underlined = home->font();
+    underlined.setUnderline(true);
+    EXPECT_EQ(home->width(), QFontMetrics(underlined).horizontalAdvance(home->text()));
+
+    auto* feedback = Child<CHyperLink>(dialog, "IDC_FEEDBACK_LINK");
+    EXPECT_EQ(feedback->text(), QStringLiteral("Mail product feedback"));
+    EXPECT_EQ(feedback->toolTip(), keyturn::links::FeedbackMailAddress());
+    EXPECT_TRUE(Child<QPushButton>(dialog, "IDOK")->hasFocus());
+}
+
+TEST(DialogScreenshots, RenderNotBlankAtTheTemplatesSize) {
+    XdgSandbox sandbox;
+    QDir().mkpath(QStringLiteral(KEYTURN_SCREENSHOT_DIR));
+    CTWKErrorCodeWindow error;
+    error.SetOracleError(1017, QStringLiteral("ORA-01017: invalid username/password; logon "
+                                              "denied"));
+    CAboutDlg about;
+    const struct {
+        QDialog* dialog;
+        QSize size;
+        const char* file;
+    } rows[] = {
+        {&error, {420, 146}, "oracle_error.png"},
+        {&about, {353, 101}, "about.png"},
+    };
+    for (const auto& row : rows) {
+        ShowAndWait(*row.dialog);
+        const QImage shot = row.dialog->grab().toImage();
+        shot.save(QStringLiteral(KEYTURN_SCREENSHOT_DIR "/") + QString::fromLatin1(row.file));
+        EXPECT_EQ(shot.size(), row.size) << row.file;
+        EXPECT_EQ(row.dialog->minimumSize(), row.dialog->maximumSize()) << row.file;
+        EXPECT_GT(ColourCount(shot), 16) << row.file;
+        EXPECT_FALSE(Child<QLabel>(*row.dialog, row.dialog == &error ? "errorIcon" : "appIcon")
+                         ->pixmap()
+                         .isNull())
+            << row.file;
+    }
+}
+
+}  // namespace

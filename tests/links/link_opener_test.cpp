@@ -1,0 +1,213 @@
+#include "ui/link_opener.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "xdg_sandbox.h"
+
+using namespace keyturn::links;
+
+namespace {
+
+TEST(OpenFailureMessage, NamesTheReasonForEveryResult) {
+    const struct {
+        int result;
+        const char* reason;
+    } rows[] = {
+        {0, "The operating system is out\nof memory or resources."},
+        {2, "The specified file was not found."},
+        {3, "The specified path was not found."},
+        {5, "The operating system denied\naccess to the specified file."},
+        {8, "There was not enough memory to complete the operation."},
+        {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
+        {26, "A sharing violation occurred. "},
+        {27, "The filename association is\nincomplete or invalid."},
+        {28, "The DDE transaction could not\nbe completed because the request timed out."},
+        {29, "The DDE transaction failed."},
+        {30,
+         "The DDE transaction could not\nbe completed because other DDE transactions\nwere "
+         "being processed."},
+        {31, "There is no application associated\nwith the given filename extension."},
+        {32, "The specified dynamic-link library was not found."},
+        {4, "Unknown Error (4) occurred."},
+        {-7, "Unknown Error (-7) occurred."},
+        {33, "Unknown Error (33) occurred."},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(OpenFailureMessage(row.result),
+                  QStringLiteral("Unable to open hyperlink:\n\n") + QString::fromUtf8(row.reason))
+            << "result " << row.result;
+    }
+}
+
+TEST(CutAtPlaceholder, DropsThePlaceholderAndWhatFollows) {
+    const struct {
+        const char* exec;
+        const char* cut;
+    } rows[] = {
+        {"firefox %u", "firefox "},
+        {"\"/opt/b/browser\" \"%1\" --new-tab", "\"/opt/b/browser\" "},
+        {"browser --x=\"%U\"", "browser --x="},
+        {"browser %F", "browser "},
+        {"browser %f --later", "browser "},
+        {"browser", "browser"},
+        // The quoted placeholder wins even over an earlier bare one.
+        {"browser %u then \"%1\"", "browser %u then "},
+        // "%%" is a percent sign, so "%%u" is no placeholder.
+        {"browser --zoom=100%%u %u", "browser --zoom=100%%u "},
+        // An unclosed quote before the placeholder is no quoted placeholder.
+        {"browser \"%u", "browser \""},
+        {"%u", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(CutAtPlaceholder(QString::fromUtf8(row.exec)), QString::fromUtf8(row.cut))
+            << row.exec;
+    }
+}
+
+TEST(HandlerCommandLine, IsTheCutCommandWithTheTargetAsOneArgument) {
+    const QString target = QStringLiteral("mailto:a@b.example?subject=ZENT: Product feedback&x");
+    const struct {
+        const char* exec;
+        QStringList expected;  // empty: no command line
+    } rows[] = {
+        {"firefox %u", {"firefox", target}},
+        {"browser", {"browser", target}},
+        {"\"/opt/My Browser/run\" --new-window \"%u\" --dropped",
+         {"/opt/My Browser/run", "--new-window", target}},
+        {"run  --two-spaces  %U", {"run", "--two-spaces", target}},
+        {"run \"a \\\"quoted\\\" \\$HOME \\\\ \\` x\" %u",
+         {"run", "a \"quoted\" $HOME \\ ` x", target}},
+        {"run \"\" %u", {"run", "", target}},
+        {"run --name=%c --entry %k %i --pct=50%% %d %u",
+         {"run", "--name=Web", "--entry", "/apps/web.desktop", "--icon", "web-icon", "--pct=50%",
+          target}},
+        {"run \"unclosed %u", {}},
+        {"%u", {}},
+        {"", {}},
+        {"\"\" %u", {}},
+    };
+    const DesktopEntry entry{
+        QStringLiteral("/apps/web.desktop"), {}, QStringLiteral("Web"), QStringLiteral("web-icon")};
+    for (const auto& row : rows) {
+        DesktopEntry withExec = entry;
+        withExec.exec = QString::fromUtf8(row.exec);
+        const std::optional<QStringList> commandLine = HandlerCommandLine(withExec, target);
+        if (row.expected.isEmpty()) {
+            EXPECT_FALSE(commandLine) << row.exec;
+        } else {
+            EXPECT_EQ(commandLine.value_or(QStringList{}), row.expected) << row.exec;
+        }
+    }
+}
+
+TEST(ReadDesktopEntry, ReadsTheMainGroupWithKeyFileEscapes) {
+    XdgSandbox sandbox;
+    sandbox.WriteFile(QStringLiteral("e.desktop"),
+                      QStringLiteral("# comment\n[Desktop Entry]\nName=Web\\sBrowser\n"
+                                     "Name[de]=Netz\nIcon=web\nExec = \"/opt/a\\\\b\" %u\n"
+                                     "[Desktop Action private]\nExec=other --private %u\n"));
+    const std::optional<DesktopEntry> entry = ReadDesktopEntry(sandbox.Path("e.desktop"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->exec, QStringLiteral("\"/opt/a\\b\" %u"));
+    EXPECT_EQ(entry->name, QStringLiteral("Web Browser"));
+    EXPECT_EQ(entry->icon, QStringLiteral("web"));
+    EXPECT_FALSE(ReadDesktopEntry(sandbox.Path("missing.desktop")));
+}
+
+TEST(FindDefaultHandlerEntry, FollowsTheMimeAppsListOrder) {
+    XdgSandbox sandbox;
+    const QString entry = QStringLiteral("[Desktop Entry]\nExec=x %u\n");
+    sandbox.InstallEntry(QStringLiteral("user.desktop"), entry);
+    sandbox.WriteFile(QStringLiteral("share/applications/system.desktop"), entry);
+    sandbox.WriteFile(QStringLiteral("share/applications/desk.desktop"), entry);
+
+    EXPECT_FALSE(FindDefaultHandlerEntry(sandbox.Dirs(), QStringLiteral("text/html")));
+
+    sandbox.WriteFile(QStringLiteral("share/applications/mimeapps.list"),
+                      QStringLiteral("[Default Applications]\ntext/html=system.desktop\n"));
+    EXPECT_EQ(FindDefaultHandlerEntry(sandbox.Dirs(), QStringLiteral("text/html")),
+              sandbox.Path("share/applications/system.desktop"));
+
+    // The user's list comes first; an entry it names that is not installed is skipped,
+    // and a key in another group does not count.
+    sandbox.WriteFile(QStringLiteral("config/mimeapps.list"),
+                      QStringLiteral("[Added Associations]\ntext/html=system.desktop\n"
+                                     "[Default Applications]\ntext/plain=user.desktop\n"
+                                     "text/html = gone.desktop;user.desktop;\n"));
+    EXPECT_EQ(FindDefaultHandlerEntry(sandbox.Dirs(), QStringLiteral("text/html")),
+              sandbox.Path("data/applications/user.desktop"));
+
+    // The current desktop's own list comes before the general one.
+    qputenv("XDG_CURRENT_DESKTOP", "Other:Desk");
+    sandbox.WriteFile(QStringLiteral("config/desk-mimeapps.list"),
+                      QStringLiteral("[Default Applications]\ntext/html=desk.desktop\n"));
+    EXPECT_EQ(FindDefaultHandlerEntry(sandbox.Dirs(), QStringLiteral("text/html")),
+              sandbox.Path("share/applications/desk.desktop"));
+}
+
+TEST(StartHtmlHandler, MapsWhatGoesWrongOntoTheResultNumbers) {
+    const struct {
+        const char* exec;  // nullptr: no entry installed; "@DIR@" is the sandbox
+        int expected;
+    } rows[] = {
+        {nullptr, 77},  // no handler: the desktop opener's result stands
+        {"", kAssociationIncomplete},
+        {"\"unclosed %u", kAssociationIncomplete},
+        {"keyturn-no-such-program-anywhere %u", kFileNotFound},
+        {"\"@DIR@/missing\" %u", kFileNotFound},
+        {"\"@DIR@/no/such/folder/run\" %u", kPathNotFound},
+        {"\"@DIR@/plain file\" %u", kAccessDenied},
+        {"\"@DIR@/data\" %u", kAccessDenied},
+    };
+    for (const auto& row : rows) {
+        XdgSandbox sandbox;
+        sandbox.WriteFile(QStringLiteral("plain file"), QStringLiteral("not a program\n"));
+        if (row.exec != nullptr) {
+            const QString exec = QString::fromUtf8(row.exec).replace("@DIR@", sandbox.Path(""));
+            sandbox.InstallEntry(QStringLiteral("h.desktop"),
+                                 QStringLiteral("[Desktop Entry]\nName=H\n") +
+                                     (exec.isEmpty() ? QString() : QStringLiteral("Exec=") + exec));
+            sandbox.SetDefaultHtmlHandler(QStringLiteral("h.desktop"));
+        }
+        EXPECT_EQ(StartHtmlHandler(QStringLiteral("https://x.example/"), 77, sandbox.Dirs()),
+                  row.expected)
+            << (row.exec ? row.exec : "(no entry)");
+    }
+}
+
+TEST(OpenTarget, HandsTheTargetToTheHandlerWhenTheDesktopRefuses) {
+    XdgSandbox sandbox;
+    sandbox.InstallRecordingHandler(QStringLiteral("@HANDLER@ --new-window \"%u\" --dropped"));
+    const QString target =
+        QStringLiteral("mailto:a@b.example?subject=ZENT: Product feedback&body=Type it");
+    QStringList offered;
+    const auto refuse = [&](const QString& t) {
+        offered << t;
+        return false;
+    };
+    EXPECT_EQ(OpenTarget(target, refuse, sandbox.Dirs()), kOpenedByHandler);
+    EXPECT_EQ(offered, QStringList{target});
+    EXPECT_EQ(sandbox.RecordedArguments(), (QStringList{"--new-window", target}));
+}
+
+TEST(OpenTarget, StopsAtTheDesktopWhenItOpens) {
+    XdgSandbox sandbox;
+    sandbox.InstallRecordingHandler(QStringLiteral("@HANDLER@ %u"));
+    EXPECT_EQ(OpenTarget(
+                  QStringLiteral("https://x.example/"), [](const QString&) { return true; },
+                  sandbox.Dirs()),
+              kOpenedByDesktop);
+    EXPECT_FALSE(QFile::exists(sandbox.RecordedArgumentsFile()));
+}
+
+TEST(OpenTarget, FailsWithNoAssociationWhenNothingTakesTheTarget) {
+    XdgSandbox sandbox;
+    EXPECT_EQ(OpenTarget(
+                  QStringLiteral("https://x.example/"), [](const QString&) { return false; },
+                  sandbox.Dirs()),
+              kNoAssociation);
+}
+
+}  // namespace
