@@ -10,7 +10,10 @@
 #include <QSet>
 #include <QTest>
 
+#include <QMessageBox>
+
 #include "on_next_modal.h"
+#include "scoped_link_hooks.h"
 #include "ui/about_dialog.h"
 #include "ui/error_code_window.h"
 #include "ui/hyperlink.h"
@@ -128,6 +131,53 @@ TEST(AboutDialog, LinksCarryTheFullAddressesWhileTheirTextsStay) {
     EXPECT_EQ(feedback->text(), QStringLiteral("Mail product feedback"));
     EXPECT_EQ(feedback->toolTip(), keyturn::links::FeedbackMailAddress());
     EXPECT_TRUE(Child<QPushButton>(dialog, "IDOK")->hasFocus());
+}
+
+TEST(DialogLinks, OpenTheirAddressesThroughTheHandlerAndLeaveTheDialogOpen) {
+    CTWKErrorCodeWindow error;
+    error.SetOracleError(-1, QStringLiteral("ORA-00001"));
+    CAboutDlg about;
+    const struct {
+        QDialog* dialog;
+        const char* link;
+        QString address;
+    } rows[] = {
+        {&error, "IDC_ERROR_LINK", keyturn::links::ErrorPageAddress(-1)},
+        {&about, "IDC_COPYRIGHT_LINK", keyturn::links::HomePageAddress()},
+        {&about, "IDC_FEEDBACK_LINK", keyturn::links::FeedbackMailAddress()},
+    };
+    for (const auto& row : rows) {
+        XdgSandbox sandbox;
+        ScopedLinkHooks hooks;
+        sandbox.InstallRecordingHandler(QStringLiteral("@HANDLER@ %u"));
+        ShowAndWait(*row.dialog);
+        auto* link = Child<CHyperLink>(*row.dialog, row.link);
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(sandbox.RecordedArguments(), QStringList{row.address}) << row.link;
+        EXPECT_TRUE(link->IsVisited()) << row.link;
+        EXPECT_TRUE(row.dialog->isVisible()) << row.link;
+    }
+}
+
+TEST(DialogLinks, AFailureIsReportedOverTheDialogThatStaysOpen) {
+    XdgSandbox sandbox;
+    ScopedLinkHooks hooks;
+    CAboutDlg about;
+    ShowAndWait(about);
+    QWidget* owner = nullptr;
+    QString text;
+    OnNextModal answer([&](QWidget* modal) {
+        owner = modal->parentWidget();
+        text = qobject_cast<QMessageBox*>(modal)->text();
+        modal->close();
+    });
+    QTest::mouseClick(Child<CHyperLink>(about, "IDC_FEEDBACK_LINK"), Qt::LeftButton, {},
+                      QPoint(2, 2));
+    ASSERT_TRUE(answer.Happened());
+    EXPECT_EQ(owner, &about);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to open hyperlink:")));
+    EXPECT_EQ(hooks.beeps, 1);
+    EXPECT_TRUE(about.isVisible());
 }
 
 TEST(DialogScreenshots, RenderNotBlankAtTheTemplatesSize) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "on_next_modal.h"
+#include "scoped_link_hooks.h"
 #include "ui/link_opener.h"
 #include "xdg_sandbox.h"
 
@@ -20,16 +21,7 @@ const QColor kHoverColour(255, 0, 0);
 
 class HyperLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_savedHooks = CHyperLink::PlatformHooks();
-        CHyperLink::PlatformHooks().openWithDesktop = [this](const QString& target) {
-            desktopOffers << target;
-            return desktopOpens;
-        };
-        CHyperLink::PlatformHooks().beep = [this] { ++beeps; };
-        parent.resize(400, 200);
-    }
-    void TearDown() override { CHyperLink::PlatformHooks() = m_savedHooks; }
+    void SetUp() override { parent.resize(400, 200); }
 
     CHyperLink* AddLink(const QString& text, const QRect& geometry = {20, 20, 300, 60}) {
         auto* link = new CHyperLink(&parent);
@@ -59,13 +51,8 @@ protected:
     }
 
     XdgSandbox sandbox;
+    ScopedLinkHooks hooks;
     QWidget parent;
-    bool desktopOpens = false;
-    QStringList desktopOffers;
-    int beeps = 0;
-
-private:
-    CHyperLink::Hooks m_savedHooks;
 };
 
 TEST_F(HyperLinkTest, AttachingFillsTargetAndTextFromEachOther) {
@@ -162,7 +149,7 @@ TEST_F(HyperLinkTest, ColoursFollowPlainHoverAndVisited) {
     ASSERT_TRUE(Leave(*link));
     EXPECT_TRUE(Shows(*link, kLinkColour));
 
-    desktopOpens = true;
+    hooks.desktopOpens = true;
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(link->IsVisited());
     EXPECT_FALSE(link->IsHovering());
@@ -211,8 +198,8 @@ TEST_F(HyperLinkTest, AClickThatOpensThroughTheHandlerSetsVisited) {
     ShowParent();
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(link->IsVisited());
-    EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(desktopOffers, QStringList{link->LinkTarget()});
+    EXPECT_EQ(hooks.beeps, 0);
+    EXPECT_EQ(hooks.desktopOffers, QStringList{link->LinkTarget()});
     EXPECT_EQ(sandbox.RecordedArguments(),
               (QStringList{QStringLiteral("--new-window"), link->LinkTarget()}));
 }
@@ -220,11 +207,11 @@ TEST_F(HyperLinkTest, AClickThatOpensThroughTheHandlerSetsVisited) {
 TEST_F(HyperLinkTest, AFailedOpenBeepsReportsAndClearsVisited) {
     CHyperLink* link = AddLink(QStringLiteral("Mail product feedback"));
     ShowParent();
-    desktopOpens = true;
+    hooks.desktopOpens = true;
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_TRUE(link->IsVisited());
 
-    desktopOpens = false;  // and the sandbox has no text/html handler
+    hooks.desktopOpens = false;  // and the sandbox has no text/html handler
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget* owner = nullptr;
@@ -238,7 +225,7 @@ TEST_F(HyperLinkTest, AFailedOpenBeepsReportsAndClearsVisited) {
         icon = box->icon();
         buttons = box->standardButtons();
         owner = box->parentWidget();
-        beepsWhenShown = beeps;
+        beepsWhenShown = hooks.beeps;
         box->button(QMessageBox::Ok)->click();
     });
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
