@@ -142,7 +142,9 @@ bool CZelDlg::event(QEvent* event) {
 }
 
 bool CZelDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == advancedToggle_) {
+    // Filters see events even for a disabled widget; a disabled toggle
+    // answers no click.
+    if (watched == advancedToggle_ && advancedToggle_->isEnabled()) {
         // A double click counts as one click on the toggle, not two.
         switch (event->type()) {
             case QEvent::MouseButtonPress:
