@@ -127,17 +127,21 @@ std::string State::database_name(std::string_view alias) const {
 State state_from_json(const json& j) {
     State s;
     s.default_alias = value_or<std::string>(j, "default_alias", "");
-    for (const auto& [name, db_json] : value_or(j, "databases", json::object()).items()) {
+    // Each piece is held in a local: a range-for over items() of a temporary
+    // would outlive it.
+    const json databases = value_or(j, "databases", json::object());
+    for (const auto& [name, db_json] : databases.items()) {
         Database db;
         db.banners = value_or(db_json, "banners", std::vector<std::string>{});
         db.external_account = value_or<std::string>(db_json, "external_account", "");
-        for (const auto& [account, account_json] :
-             value_or(db_json, "accounts", json::object()).items()) {
+        const json accounts = value_or(db_json, "accounts", json::object());
+        for (const auto& [account, account_json] : accounts.items()) {
             db.accounts.emplace(account, account_from_json(account_json));
         }
         s.databases.emplace(name, std::move(db));
     }
-    for (const auto& fault : value_or(j, "faults", json::array())) {
+    const json faults = value_or(j, "faults", json::array());
+    for (const auto& fault : faults) {
         s.faults.push_back(fault_from_json(fault));
     }
     return s;

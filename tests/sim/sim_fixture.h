@@ -1,0 +1,92 @@
+#pragma once
+
+// A connection to the stand-in over its C entry points, on an account store
+// written for each test in a folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "oci_entry_points.h"
+
+namespace simtest {
+
+using nlohmann::json;
+
+// The verifier of `password`, salted by `salt_seed`.
+std::string verifier(const std::string& password, unsigned char salt_seed = 7);
+
+// A password account; `extra` overrides or adds fields.
+json account(const std::string& password, json extra = json::object());
+
+// DEMO (release 19, the default; external account OPS$ALICE) and ORA7,
+// each with SCOTT/tiger, SYSTEM/manager (may alter users and read the
+// banner view), LOCKED_USER/locked, EXPIRED_USER/expired, SOON_USER/soon
+// and "MixedCase"/secret, a name that exists only quoted.
+json base_state();
+
+struct Outcome {
+    oci::sword status;
+    oci::sb4 code = 0;  // from OCIErrorGet, record 1; 0 when it had none
+    std::string text;
+};
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void write_state(const json& state) const;
+    json read_state() const;
+    json stored_account(const std::string& database, const std::string& name) const;
+    std::vector<std::string> log_lines() const;
+    std::string folder() const { return folder_; }
+    std::string state_path() const { return folder_ + "/state.json"; }
+
+    // The steps of a connection; each gives the call's outcome.
+    Outcome attach(const std::string& alias);
+    Outcome sign_in(const std::string& user, const std::string& password,
+                    oci::ub4 credentials = oci::OCI_CRED_RDBMS);
+    Outcome change_password(const std::string& user, const std::string& old_password,
+                            const std::string& new_password, oci::ub4 mode = oci::OCI_AUTH);
+    // Prepares `text` on a fresh statement handle (kept in statement_).
+    Outcome prepare(const std::string& text);
+    Outcome execute(oci::ub4 iters, oci::ub4 mode = oci::OCI_DEFAULT);
+    // prepare + execute with one iteration, for statements that are no query.
+    Outcome run(const std::string& text);
+    Outcome sign_out();
+    // Ends, detaches and frees whatever is still held.
+    void close();
+
+    Outcome outcome(oci::sword status) const;
+
+    oci::OCIEnv* env_ = nullptr;
+    oci::OCIError* error_ = nullptr;
+    oci::OCIServer* server_ = nullptr;
+    oci::OCISvcCtx* service_ = nullptr;
+    oci::OCISession* session_ = nullptr;
+    oci::OCIStmt* statement_ = nullptr;
+
+private:
+    std::string folder_;
+    bool attached_ = false;
+};
+
+}  // namespace simtest
+
+namespace simtest {
+
+// Whether `password` gives `verifier` with the verifier's own salt.
+bool proves(const std::string& verifier, const std::string& password);
+
+}  // namespace simtest
+
+namespace simtest {
+
+// A piece of a test's name: letters, digits and underscores only.
+std::string name_part(const std::string& text);
+
+}  // namespace simtest

@@ -1,0 +1,74 @@
+// The account store on disk: read when an environment is made, replaced
+// whole after each change.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "sim_fixture.h"
+
+namespace simtest {
+namespace {
+
+using namespace oci;
+
+using StateFile = SimTest;
+
+ino_t inode(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_ino;
+}
+
+TEST_F(StateFile, AChangeReplacesTheFileWhole) {
+    ASSERT_EQ(attach("DEMO").status, OCI_SUCCESS);
+    ASSERT_EQ(sign_in("system", "manager").status, OCI_SUCCESS);
+    const ino_t before = inode(state_path());
+    ASSERT_EQ(run("alter user scott account lock").status, OCI_SUCCESS);
+    // A rename, not a rewrite in place: a reader never sees half a file.
+    EXPECT_NE(inode(state_path()), before);
+    EXPECT_TRUE(stored_account("DEMO", "SCOTT").at("locked"));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"calls.log", "state.json"}));
+}
+
+TEST_F(StateFile, IsReadAgainForEachEnvironment) {
+    ASSERT_EQ(attach("DEMO").status, OCI_SUCCESS);
+    EXPECT_EQ(sign_in("scott", "tiger").status, OCI_SUCCESS);
+    close();
+    auto state = base_state();
+    state["databases"]["DEMO"]["accounts"]["SCOTT"]["locked"] = true;
+    write_state(state);
+    ASSERT_EQ(attach("DEMO").status, OCI_SUCCESS);
+    EXPECT_EQ(sign_in("scott", "tiger").code, 28000);
+}
+
+TEST_F(StateFile, AbsentFieldsTakeTheirDefaults) {
+    write_state(
+        {{"databases", {{"ONLY", {{"accounts", {{"BARE", {{"verifier", verifier("pw")}}}}}}}}}});
+    ASSERT_EQ(attach("only").status, OCI_SUCCESS);
+    EXPECT_EQ(sign_in("bare", "pw").status, OCI_SUCCESS);
+}
+
+TEST_F(StateFile, AnUnreadableStoreRefusesTheEnvironment) {
+    std::ofstream(state_path()) << "{ not json";
+    EXPECT_EQ(OCIEnvInit(&env_, OCI_DEFAULT, 0, nullptr), OCI_ERROR);
+    EXPECT_EQ(env_, nullptr);
+    EXPECT_EQ(OCIEnvCreate(&env_, OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr, 0, nullptr),
+              OCI_ERROR);
+    EXPECT_EQ(OCIInitialize(OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr), OCI_ERROR);
+}
+
+TEST_F(StateFile, WithoutAStoreNoDatabaseIsKnown) {
+    ::unsetenv("OCISIM_STATE");
+    EXPECT_EQ(OCIInitialize(OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr), OCI_SUCCESS);
+    EXPECT_EQ(attach("DEMO").code, 12154);
+}
+
+}  // namespace
+}  // namespace simtest
