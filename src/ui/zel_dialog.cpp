@@ -99,6 +99,14 @@ CZelDlg::CZelDlg()
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("CZelDlg"));
     setWindowTitle(QStringLiteral("Keyturn v1.0.4"));
+    // The form was drawn for an 8-point font at 96 dots per inch, narrower
+    // than the usual desktop fonts; a condensed face keeps each label within
+    // the room the form gives it, where the system has one. It is set before
+    // the style sheet, which would otherwise keep the inherited font.
+    QFont formFont = font();
+    formFont.setPixelSize(11);
+    formFont.setStretch(QFont::SemiCondensed);
+    setFont(formFont);
     // The password fields mask with "*", whatever the style's own character.
     setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     CreateControls();

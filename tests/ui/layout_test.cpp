@@ -73,7 +73,8 @@ TEST_F(DialogTest, IsAFixedTopLevelWindowWithCaptionAndIcon) {
     EXPECT_TRUE(dialog().isWindow());
     EXPECT_EQ(dialog().parentWidget(), nullptr);
     EXPECT_EQ(dialog().windowTitle(), QStringLiteral("Keyturn v1.0.4"));
-    EXPECT_FALSE(dialog().windowIcon().isNull());
+    EXPECT_EQ(dialog().windowType(), Qt::Window);  // a taskbar entry of its own
+    EXPECT_FALSE(dialog().windowIcon().pixmap(32).isNull());
     const Qt::WindowFlags flags = dialog().windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
