@@ -1,0 +1,49 @@
+// otl_connect over a client that has only the successors of the deprecated
+// entry points (see stub/successors_shim.cpp).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "account/alter_user_run.h"
+#include "account/version_probe.h"
+#include "db/oci_loader.h"
+#include "db/otl_connect.h"
+#include "scripted_form.h"
+#include "sim_state.h"
+
+namespace db {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(SuccessorEntryPoints, CarryAWholeRunAndFreeEverything) {
+    sim::SimFiles files;
+    ASSERT_EQ(InitializeOracleClient(), oci::OCI_SUCCESS);
+    otl_connect connection;
+    connection.AttachServer("ORA7");
+    connection.BeginSession("SYSTEM", "manager");
+    files.ClearLog();
+    EXPECT_EQ(connection.QueryNumber(std::string(account::kVersionProbe), 8), 7);
+    EXPECT_THAT(files.CallNames(),
+                ElementsAre("OCIHandleAlloc", "OCIStmtPrepare2", "OCIStmtExecute", "OCIDefineByPos",
+                            "OCIStmtExecute", "OCIStmtFetch2", "OCIStmtRelease", "OCIHandleFree"));
+    files.ClearLog();
+    connection.ExecuteStatement("alter user SCOTT account lock");
+    EXPECT_THAT(files.CallNames(),
+                ElementsAre("OCIHandleAlloc", "OCIStmtPrepare2", "OCIStmtExecute", "OCIAttrGet",
+                            "OCIStmtRelease", "OCIHandleFree"));
+    connection.EndSession();
+    connection.DetachServer();
+    EXPECT_EQ(sim::LiveHandles(), 0);
+
+    sim::ScriptedForm form = sim::OwnPasswordChange("DEMO", "SCOTT", "tiger", "lion");
+    files.ClearLog();
+    account::RunAlterUser(form, connection);
+    ASSERT_EQ(form.shown.size(), 1u);
+    EXPECT_EQ(form.shown[0].kind, "inform") << form.shown[0].text;
+    EXPECT_EQ(files.CallNames().front(), "OCIEnvCreate");
+    EXPECT_EQ(sim::LiveHandles(), 0);
+}
+
+}  // namespace
+}  // namespace db
