@@ -199,7 +199,9 @@ void save_state(const std::string& path, const State& state) {
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // No fsync: the rename alone gives readers the old file or the new one,
+    // and surviving a power cut is not asked of a test store.
+    if (::close(fd) != 0) {
         ::unlink(temporary.c_str());
         fail_io("cannot finish", temporary);
     }

@@ -74,16 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DemoState, ReleasesReadAsTheAdministratorSeesThem) {
     std::filesystem::copy_file(OCISIM_DEMO_STATE, state_path(),
                                std::filesystem::copy_options::overwrite_existing);
-    const std::string probe =
-        "select to_number(substr(banner, instr(banner, '.')-2, 2)) from sys.v_$version "
-        "where banner like '%Oracle%Release%'";
     for (const auto& [alias, user, expected] :
          std::vector<std::tuple<std::string, std::string, int>>{
              {"DEMO", "system", 19}, {"ORA7", "system", 7}, {"NOVIEW", "noview_dba", -942}}) {
         close();
         ASSERT_EQ(attach(alias).status, OCI_SUCCESS);
         ASSERT_EQ(sign_in(user, "manager").status, OCI_SUCCESS);
-        ASSERT_EQ(prepare(probe).status, OCI_SUCCESS);
+        ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
         sb4 value = 0;
         ASSERT_EQ(OCIDefineByPos(statement_, nullptr, error_, 1, &value, sizeof value, SQLT_INT,
                                  nullptr, nullptr, nullptr, OCI_DEFAULT),

@@ -126,10 +126,7 @@ TEST_F(FaultTest, AnyStatusCanBeGiven) {
     with_faults({{{"call", "OCIStmtFetch"}, {"status", OCI_INVALID_HANDLE}}});
     ASSERT_EQ(attach("DEMO").status, OCI_SUCCESS);
     ASSERT_EQ(sign_in("system", "manager").status, OCI_SUCCESS);
-    ASSERT_EQ(prepare("select to_number(substr(banner, instr(banner, '.')-2, 2)) from "
-                      "sys.v_$version where banner like '%Oracle%Release%'")
-                  .status,
-              OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     EXPECT_EQ(OCIStmtFetch(statement_, error_, 1, OCI_FETCH_NEXT, OCI_DEFAULT), OCI_INVALID_HANDLE);
 }
 

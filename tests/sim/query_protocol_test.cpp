@@ -10,10 +10,6 @@ namespace {
 
 using namespace oci;
 
-const std::string kProbe =
-    "select to_number(substr(banner, instr(banner, '.')-2, 2)) from sys.v_$version "
-    "where banner like '%Oracle%Release%'";
-
 class QueryTest : public SimTest {
 protected:
     void SetUp() override {
@@ -50,7 +46,7 @@ protected:
 
 TEST_F(QueryTest, ExecuteWithoutIterationsLeavesEveryRowToTheFetches) {
     sb4 value = 0;
-    ASSERT_EQ(prepare(kProbe).status, OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     ASSERT_EQ(define(&value, sizeof value, SQLT_INT), OCI_SUCCESS);
     ASSERT_EQ(execute(0).status, OCI_SUCCESS);
     EXPECT_EQ(row_count(), 0u);
@@ -64,7 +60,7 @@ TEST_F(QueryTest, ExecuteWithoutIterationsLeavesEveryRowToTheFetches) {
 
 TEST_F(QueryTest, ExecuteWithIterationsFetchesThatManyRows) {
     sb4 value = 0;
-    ASSERT_EQ(prepare(kProbe).status, OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     ASSERT_EQ(define(&value, sizeof value, SQLT_INT), OCI_SUCCESS);
     ASSERT_EQ(execute(1).status, OCI_SUCCESS);
     EXPECT_EQ(value, 19);
@@ -76,7 +72,7 @@ TEST_F(QueryTest, ExecuteWithIterationsFetchesThatManyRows) {
 
 TEST_F(QueryTest, AskingForMoreRowsThanThereAreGivesNoData) {
     sb4 values[3] = {0, 0, 0};
-    ASSERT_EQ(prepare(kProbe).status, OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     // An array fetch needs arrays of indicators too; this one asks for none.
     ASSERT_EQ(OCIDefineByPos(statement_, nullptr, error_, 1, values, sizeof values[0], SQLT_INT,
                              nullptr, nullptr, nullptr, OCI_DEFAULT),
@@ -100,7 +96,7 @@ TEST_F(QueryTest, StatementsThatAreNoQueryNeedAnIteration) {
 
 TEST_F(QueryTest, StatementTypeComesFromTheFirstKeyword) {
     ub2 type = 0;
-    ASSERT_EQ(prepare(kProbe).status, OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     ASSERT_EQ(OCIAttrGet(statement_, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, error_),
               OCI_SUCCESS);
     EXPECT_EQ(type, OCI_STMT_SELECT);
@@ -112,9 +108,9 @@ TEST_F(QueryTest, StatementTypeComesFromTheFirstKeyword) {
 
 TEST_F(QueryTest, OutOfOrderCallsAreRefused) {
     sb4 value = 0;
-    ASSERT_EQ(prepare(kProbe).status, OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     EXPECT_EQ(execute(1).code, 24374);  // rows to fetch, nowhere to put them
-    ASSERT_EQ(prepare(kProbe).status, OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     ASSERT_EQ(define(&value, sizeof value, SQLT_INT), OCI_SUCCESS);
     EXPECT_EQ(fetch().code, 1002);  // not executed
     EXPECT_EQ(define(&value, sizeof value, SQLT_NUM), OCI_ERROR);
@@ -140,7 +136,7 @@ TEST_P(Defines, ConvertTheNumber) {
     const auto& c = GetParam();
     unsigned char buffer[16];
     std::memset(buffer, 0xEE, sizeof buffer);
-    ASSERT_EQ(prepare(kProbe).status, OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     ASSERT_EQ(define(buffer, c.size, c.type), OCI_SUCCESS);
     ASSERT_EQ(execute(0).status, OCI_SUCCESS);
     EXPECT_EQ(fetch().status, c.status);
@@ -191,9 +187,10 @@ INSTANTIATE_TEST_SUITE_P(, Defines,
 TEST_F(QueryTest, PreparedThroughTheCacheAndReleased) {
     const int live = ocisim_live_handles();
     OCIStmt* statement = nullptr;
-    ASSERT_EQ(OCIStmtPrepare2(
-                  service_, &statement, error_, reinterpret_cast<const OraText*>(kProbe.data()),
-                  static_cast<ub4>(kProbe.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT),
+    ASSERT_EQ(OCIStmtPrepare2(service_, &statement, error_,
+                              reinterpret_cast<const OraText*>(kVersionProbe.data()),
+                              static_cast<ub4>(kVersionProbe.size()), nullptr, 0, OCI_NTV_SYNTAX,
+                              OCI_DEFAULT),
               OCI_SUCCESS);
     EXPECT_EQ(ocisim_live_handles(), live + 1);
     sb4 value = 0;
@@ -207,7 +204,7 @@ TEST_F(QueryTest, PreparedThroughTheCacheAndReleased) {
     EXPECT_EQ(OCIStmtRelease(statement, error_, nullptr, 0, OCI_DEFAULT), OCI_SUCCESS);
     EXPECT_EQ(ocisim_live_handles(), live);
     // A statement the caller allocated is not the cache's to release.
-    ASSERT_EQ(prepare(kProbe).status, OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     EXPECT_EQ(OCIStmtRelease(statement_, error_, nullptr, 0, OCI_DEFAULT), OCI_INVALID_HANDLE);
 }
 

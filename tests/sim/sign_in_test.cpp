@@ -15,7 +15,7 @@ struct AliasCase {
 };
 
 void PrintTo(const AliasCase& c, std::ostream* os) {
-    *os << name_part(c.alias);
+    *os << name_part(*c.alias != '\0' ? c.alias : "default");
 }
 
 class Alias : public SimTest, public ::testing::WithParamInterface<AliasCase> {};
@@ -103,10 +103,7 @@ TEST_F(Session, ExternalCredentialsReachTheTrustedAccount) {
     ASSERT_EQ(attach("DEMO").status, OCI_SUCCESS);
     EXPECT_EQ(sign_in("", "", OCI_CRED_EXT).status, OCI_SUCCESS);
     // OPS$ALICE may not read the banner view: the statement runs as her.
-    ASSERT_EQ(prepare("select to_number(substr(banner, instr(banner, '.')-2, 2)) from "
-                      "sys.v_$version where banner like '%Oracle%Release%'")
-                  .status,
-              OCI_SUCCESS);
+    ASSERT_EQ(prepare(kVersionProbe).status, OCI_SUCCESS);
     EXPECT_EQ(execute(0).code, 942);
 }
 

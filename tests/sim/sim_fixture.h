@@ -28,6 +28,11 @@ json account(const std::string& password, json extra = json::object());
 // and "MixedCase"/secret, a name that exists only quoted.
 json base_state();
 
+// The release probe, single-spaced.
+inline const std::string kVersionProbe =
+    "select to_number(substr(banner, instr(banner, '.')-2, 2)) from sys.v_$version "
+    "where banner like '%Oracle%Release%'";
+
 struct Outcome {
     oci::sword status;
     oci::sb4 code = 0;  // from OCIErrorGet, record 1; 0 when it had none

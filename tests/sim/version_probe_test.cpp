@@ -9,7 +9,7 @@ using namespace oci;
 
 // The probe exactly as the program sends it: a blank, seven tabs and two
 // blanks between its clauses.
-const std::string kProbe =
+const std::string kProgramProbe =
     "select to_number(substr(banner, instr(banner, '.')-2, 2)) \t\t\t\t\t\t\t  "
     "from sys.v_$version \t\t\t\t\t\t\t  "
     "where banner like '%Oracle%Release%'";
@@ -24,7 +24,7 @@ protected:
 
     // Signs in as the administrator and runs `text` the way a one-row query
     // is run: describe, define, execute, fetch.
-    Outcome probe(const std::string& text = kProbe) {
+    Outcome probe(const std::string& text = kProgramProbe) {
         EXPECT_EQ(attach("DEMO").status, OCI_SUCCESS);
         EXPECT_EQ(sign_in("system", "manager").status, OCI_SUCCESS);
         EXPECT_EQ(prepare(text).status, OCI_SUCCESS);
