@@ -80,6 +80,11 @@ struct AdministratorCase {
     std::function<void(const nlohmann::json& account)> check;
 };
 
+// Names the case in test output, rather than dumping its bytes.
+void PrintTo(const AdministratorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AdministratorPathTest : public AlterUserOverSimTest,
                               public testing::WithParamInterface<AdministratorCase> {};
 
@@ -160,6 +165,11 @@ struct FailureCase {
     std::int32_t code;
     const char* text;
 };
+
+// Names the case in test output, rather than dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailureRowTest : public AlterUserOverSimTest,
                        public testing::WithParamInterface<FailureCase> {};

@@ -33,8 +33,17 @@ void ExpectUnavailable(const std::function<void()>& operation) {
     }
 }
 
-TEST(ClientUnavailable, EveryOperationRaisesTheLoadersReason) {
-    ASSERT_NE(std::getenv("EXPECTED_REASON"), nullptr);
+class ClientUnavailable : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("EXPECTED_REASON"), nullptr);
+        if (TheOracleClient().Loaded()) {
+            GTEST_SKIP() << "a client library is installed where the loader looks";
+        }
+    }
+};
+
+TEST_F(ClientUnavailable, EveryOperationRaisesTheLoadersReason) {
     otl_connect connection;
     ExpectUnavailable([&] { connection.AttachServer("DEMO"); });
     ExpectUnavailable([&] { connection.BeginSession("SYSTEM", "x"); });
@@ -49,7 +58,7 @@ TEST(ClientUnavailable, EveryOperationRaisesTheLoadersReason) {
     ExpectUnavailable([&] { fresh.EndSession(); });
 }
 
-TEST(ClientUnavailable, InitialisationReportsAnErrorStatusInsteadOfThrowing) {
+TEST_F(ClientUnavailable, InitialisationReportsAnErrorStatusInsteadOfThrowing) {
     EXPECT_EQ(InitializeOracleClient(), oci::OCI_ERROR);
 }
 

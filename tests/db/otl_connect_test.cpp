@@ -155,6 +155,11 @@ struct ErrorCase {
     const char* text;
 };
 
+// Names the case in test output, rather than dumping its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OtlConnectErrorTest : public OtlConnectTest, public testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(OtlConnectErrorTest, ReachesTheCallerWithTheClientsCodeAndText) {
@@ -303,6 +308,11 @@ struct AttachFailure {
     int skip;  // matching calls let through first
     std::int32_t code;
 };
+
+// Names the case in test output, rather than dumping its bytes.
+void PrintTo(const AttachFailure& c, std::ostream* os) {
+    *os << c.call << "+" << c.skip;
+}
 
 class FailedAttachTest : public OtlConnectTest,
                          public testing::WithParamInterface<AttachFailure> {};
