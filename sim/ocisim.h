@@ -12,6 +12,17 @@
 // for a null pointer, "invalid" for one the library never handed out), modes
 // by their OCI names, texts in double quotes with \\, \", \n and \r escaped.
 // Passwords, and the password in an "identified by" clause, appear as ***.
+//
+// Error records: every call made with an error handle clears its record
+// first, so OCIErrorGet reads what the last such call left, and nothing
+// after a success. Calls without an error handle report on the environment
+// (OCIHandleAlloc) or nowhere.
+//
+// Faults: a fault's skips and firings are both written back as they are
+// spent; a fault whose "times" is 0 or less never fires. A fault with status
+// OCI_SUCCESS_WITH_INFO on a call that fails by itself gives the call's own
+// error. Without OCISIM_STATE the store is empty; a store that cannot be read
+// makes environment creation fail with OCI_ERROR and a line on stderr.
 
 #define OCISIM_EXPORT __attribute__((visibility("default")))
 
