@@ -28,6 +28,19 @@ bool IsTypedText(const QKeyEvent& key) {
     return true;
 }
 
+// The line edit's own menu names its paste item only by its text, in the
+// toolkit's translation, followed by a tab and the shortcut.
+QAction* PasteAction(const QMenu& menu) {
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            action->text().section(QLatin1Char('\t'), 0, 0) == paste) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void TypingLimit::Apply(QLineEdit* edit, int limit) {
@@ -52,7 +65,7 @@ void TypingLimit::InsertWhatFits(const QString& text) {
 
 bool TypingLimit::ShowContextMenu(const QPoint& globalPos) {
     std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu());
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = PasteAction(*menu)) {
         paste->disconnect(edit_);
         connect(paste, &QAction::triggered, this, [this] {
             InsertWhatFits(QGuiApplication::clipboard()->text(QClipboard::Clipboard));

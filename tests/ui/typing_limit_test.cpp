@@ -1,9 +1,13 @@
 // The 30-character limit on what the user types into the six account fields.
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "dialog_fixture.h"
 
@@ -54,6 +58,33 @@ TEST_P(TypingLimitTest, CutsPastedAndComposedTextToWhatFits) {
     composed.setCommitString(QStringLiteral("xyz"));
     QApplication::sendEvent(edit, &composed);
     EXPECT_EQ(edit->text(), QString(28, QLatin1Char('a')) + QStringLiteral("xy"));
+}
+
+TEST_P(TypingLimitTest, CutsTextPastedFromTheContextMenu) {
+    QLineEdit* edit = Edit(GetParam());
+    edit->setText(QString(27, QLatin1Char('a')));
+    edit->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("0123456789"));
+    bool pasted = false;
+    QTimer::singleShot(0, [&pasted] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(QStringLiteral("&Paste"))) {
+                pasted = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &click);
+
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(edit->text(), QString(27, QLatin1Char('a')) + QStringLiteral("012"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, TypingLimitTest,
