@@ -40,6 +40,8 @@ QWidget* CreateItem(const ui::DialogItem& item, QWidget* parent) {
         case ui::ItemKind::PasswordEdit: {
             auto* edit = new QLineEdit(parent);
             edit->setEchoMode(QLineEdit::Password);
+            // Masks with "*", whatever the style's own character.
+            edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
             return edit;
         }
         case ui::ItemKind::RadioButton:
@@ -101,14 +103,11 @@ CZelDlg::CZelDlg()
     setWindowTitle(QStringLiteral("Keyturn v1.0.4"));
     // The form was drawn for an 8-point font at 96 dots per inch, narrower
     // than the usual desktop fonts; a condensed face keeps each label within
-    // the room the form gives it, where the system has one. It is set before
-    // the style sheet, which would otherwise keep the inherited font.
+    // the room the form gives it, where the system has one.
     QFont formFont = font();
     formFont.setPixelSize(11);
     formFont.setStretch(QFont::SemiCondensed);
     setFont(formFont);
-    // The password fields mask with "*", whatever the style's own character.
-    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     CreateControls();
     DoDataExchange();
     icon_ = QIcon(QStringLiteral(":/icons/keyturn.svg"));
