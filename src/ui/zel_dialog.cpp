@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
-#include <map>
 
 #include "account/alter_user_run.h"
 #include "app/profile_entries.h"
