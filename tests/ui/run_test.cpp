@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "dialog_fixture.h"
 #include "modal_answerer.h"
@@ -23,6 +24,16 @@ protected:
         }
     }
     void PressAlterUser() { QTest::mouseClick(Find("IDOK"), Qt::LeftButton); }
+    // SCOTT's own change on the demo database, in simple mode.
+    std::vector<Seen> ChangeScottsPassword(const char* current, const char* fresh) {
+        Fill({{"IDC_DATABASE", "DEMO"},
+              {"IDC_USERNAME", "SCOTT"},
+              {"IDC_CURRENT_PASSWORD", current}});
+        Fill({{"IDC_NEW_PASSWORD", fresh}, {"IDC_REPEAT_PASSWORD", fresh}});
+        ModalAnswerer answerer(&dialog());
+        PressAlterUser();
+        return answerer.seen();
+    }
 };
 
 class EnterTest : public RunTest, public ::testing::WithParamInterface<const char*> {};
@@ -49,17 +60,11 @@ INSTANTIATE_TEST_SUITE_P(Fields, EnterTest,
 TEST_F(RunTest, ChangesTheUsersOwnPassword) {
     const QString before = Account("SCOTT")[QStringLiteral("verifier")].toString();
     Open();
-    Fill({{"IDC_DATABASE", "DEMO"},
-          {"IDC_USERNAME", "SCOTT"},
-          {"IDC_CURRENT_PASSWORD", "tiger"},
-          {"IDC_NEW_PASSWORD", "lion"},
-          {"IDC_REPEAT_PASSWORD", "lion"}});
-    ModalAnswerer answerer(&dialog());
-    PressAlterUser();
+    const std::vector<Seen> seen = ChangeScottsPassword("tiger", "lion");
 
-    ASSERT_EQ(answerer.seen().size(), 1u);
-    EXPECT_EQ(answerer.seen()[0].text, QStringLiteral("Password successfully changed"));
-    EXPECT_EQ(answerer.seen()[0].icon, QMessageBox::Information);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, QStringLiteral("Password successfully changed"));
+    EXPECT_EQ(seen[0].icon, QMessageBox::Information);
     const QString after = Account("SCOTT")[QStringLiteral("verifier")].toString();
     EXPECT_NE(after, before);
     EXPECT_EQ(after, VerifierWithSaltOf("lion", after));
@@ -96,16 +101,10 @@ TEST_F(RunTest, AnAdministratorLocksExpiresAndSetsAnotherUsersPassword) {
 TEST_F(RunTest, ADatabaseErrorReachesTheErrorDialogModally) {
     const QString before = Account("SCOTT")[QStringLiteral("verifier")].toString();
     Open();
-    Fill({{"IDC_DATABASE", "DEMO"},
-          {"IDC_USERNAME", "SCOTT"},
-          {"IDC_CURRENT_PASSWORD", "wrong"},
-          {"IDC_NEW_PASSWORD", "lion"},
-          {"IDC_REPEAT_PASSWORD", "lion"}});
-    ModalAnswerer answerer(&dialog());
-    PressAlterUser();
+    const std::vector<Seen> seen = ChangeScottsPassword("wrong", "lion");
 
-    ASSERT_EQ(answerer.seen().size(), 1u);
-    const Seen& error = answerer.seen()[0];
+    ASSERT_EQ(seen.size(), 1u);
+    const Seen& error = seen[0];
     EXPECT_EQ(error.objectName, QStringLiteral("CTWKErrorCodeWindow"));
     EXPECT_TRUE(error.text.startsWith(QStringLiteral("ORA-01017"))) << error.text.toStdString();
     EXPECT_EQ(error.modality, Qt::ApplicationModal);
