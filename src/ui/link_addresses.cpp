@@ -15,7 +15,7 @@ QString ErrorPageAddress(std::int32_t errorNumber) {
 }
 
 QString HomePageAddress() {
-    return QString::fromUtf8(config::kSiteUrl) + QStringLiteral("/url.php?keyword=zent_home");
+    return QString::fromUtf8(config::kHomePageAddress);
 }
 
 QString FeedbackMailAddress() {

@@ -35,9 +35,11 @@ TEST(Soak, TenThousandRunsWithFaultsLeakNothing) {
         // A fault that fires always, after a random number of matching calls, at a
         // random status: most runs then fail somewhere along their way.
         nlohmann::json state = clean;
-        nlohmann::json fault = sim::Fault(calls[random() % std::size(calls)], 3113,
-                                          "ORA-03113: end-of-file on communication channel",
-                                          random() % 4 == 0 ? 1 : -1);
+        // Drawn one by one: the order of arguments' evaluation is unspecified.
+        const char* call = calls[random() % std::size(calls)];
+        const int status = random() % 4 == 0 ? 1 : -1;
+        nlohmann::json fault =
+            sim::Fault(call, 3113, "ORA-03113: end-of-file on communication channel", status);
         fault["times"] = "always";
         fault["skip"] = random() % 8;
         if (random() % 5 == 0) {
