@@ -5,6 +5,7 @@
 #include "ui_about.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_form(std::make_unique<Ui::CAboutDlg>()) {
+    keyturn::ui::UseFormFont(*this);
     m_form->setupUi(this);
     keyturn::ui::ShowTemplateIcon(*m_form->appIcon, QStringLiteral(":/icons/keyturn.svg"));
     keyturn::ui::FixTemplateDialog(*this);

@@ -6,6 +6,7 @@
 
 CTWKErrorCodeWindow::CTWKErrorCodeWindow(QWidget* parent)
     : QDialog(parent), m_form(std::make_unique<Ui::CTWKErrorCodeWindow>()) {
+    keyturn::ui::UseFormFont(*this);
     m_form->setupUi(this);
     keyturn::ui::ShowTemplateIcon(*m_form->errorIcon, QStringLiteral(":/icons/oracle_error.svg"));
     keyturn::ui::FixTemplateDialog(*this);

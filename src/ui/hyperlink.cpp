@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "ui/link_opener.h"
+#include "ui/template_dialog.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ CHyperLink::CHyperLink(QWidget* parent) : QLabel(parent) {
     // A static text control draws its text at the top left unless told otherwise.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
+    keyturn::ui::AnnounceClickableStatic(*this, QAccessible::Link);
 }
 
 CHyperLink::~CHyperLink() {
@@ -38,6 +40,7 @@ CHyperLink::Hooks& CHyperLink::PlatformHooks() {
 
 void CHyperLink::SetLinkTarget(const QString& target) {
     m_target = target;
+    setAccessibleDescription(target);
     if (m_attached) {
         FitToText();
         setToolTip(target);
@@ -109,6 +112,7 @@ void CHyperLink::Attach() {
     setMouseTracking(true);
     if (m_target.isEmpty()) {
         m_target = text();
+        setAccessibleDescription(m_target);
     }
     if (text().isEmpty()) {
         setText(m_target);

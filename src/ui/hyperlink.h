@@ -9,7 +9,8 @@
 
 // A label that behaves as a link: link, hover and visited colours, underlined
 // while the mouse is over it, a hand cursor, the target as its tooltip, and a
-// click that opens the target with the desktop's handler.
+// click that opens the target with the desktop's handler. Assistive technology
+// sees a link named by its text and described by its target.
 //
 // The label is attached when it is first shown, after the form has given it its
 // text and geometry: from then on the target and text fill each other in and the

@@ -18,6 +18,7 @@
 #include "ui/about_dialog.h"
 #include "ui/dialog_units.h"
 #include "ui/error_code_window.h"
+#include "ui/template_dialog.h"
 #include "ui/typing_limit.h"
 #include "ui/zel_dialog_template.h"
 
@@ -100,15 +101,10 @@ CZelDlg::CZelDlg()
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("CZelDlg"));
     setWindowTitle(QStringLiteral("Keyturn v1.0.4"));
-    // The form was drawn for an 8-point font at 96 dots per inch, narrower
-    // than the usual desktop fonts; a condensed face keeps each label within
-    // the room the form gives it, where the system has one.
-    QFont formFont = font();
-    formFont.setPixelSize(11);
-    formFont.setStretch(QFont::SemiCondensed);
-    setFont(formFont);
+    keyturn::ui::UseFormFont(*this);
     CreateControls();
     DoDataExchange();
+    ui::NameZelDialogControls(*this);
     icon_ = QIcon(QStringLiteral(":/icons/keyturn.svg"));
 }
 

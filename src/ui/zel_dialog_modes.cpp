@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "app/profile_entries.h"
+#include "ui/template_dialog.h"
 #include "ui/zel_dialog.h"
 
 namespace {
@@ -25,6 +26,15 @@ constexpr int kAdvancedButtonTop = 430;
 
 enum PasswordTypeIndex { kRegularPassword = 0, kIdentifiedExternally = 2, kIdentifiedGlobally = 3 };
 
+// A screen reader announces the toggle by the mode it switches to, without
+// the arrows; a barred toggle keeps the name, announced as unavailable.
+void NameToggle(QLabel& toggle, bool advanced) {
+    toggle.setAccessibleName(advanced ? QStringLiteral("Simple") : QStringLiteral("Advanced"));
+    toggle.setAccessibleDescription(advanced
+                                        ? QStringLiteral("Hides the administrator's controls")
+                                        : QStringLiteral("Shows the administrator's controls"));
+}
+
 }  // namespace
 
 void CZelDlg::SetSimpleMode() {
@@ -38,13 +48,14 @@ void CZelDlg::SetSimpleMode() {
     } else {
         advancedToggle_->setText(QStringLiteral("Advanced >>"));
     }
+    NameToggle(*advancedToggle_, false);
 
     advanced_ = false;
     currentPassword_->setEnabled(true);
     EnableAdministratorControls(false);
 
     passwordType_->setCurrentIndex(kRegularPassword);
-    newPasswordLabel_->setText(QStringLiteral("New Password"));
+    keyturn::ui::SetLabelText(*newPasswordLabel_, QStringLiteral("New Password"));
     SetNewPasswordMasked(true);
     repeatPassword_->setEnabled(true);
     username_->setFocus();
@@ -55,6 +66,7 @@ void CZelDlg::SetAdvancedMode() {
     ResizeWindow(kAdvancedWindow);
 
     advancedToggle_->setText(QStringLiteral("<< Simple"));
+    NameToggle(*advancedToggle_, true);
     advanced_ = true;
     currentPassword_->setEnabled(false);
     EnableAdministratorControls(true);
@@ -85,14 +97,14 @@ void CZelDlg::OnPasswordTypeChanged() {
 
     const int selection = passwordType_->currentIndex();
     if (selection == kIdentifiedExternally || selection == kIdentifiedGlobally) {
-        newPasswordLabel_->setText(selection == kIdentifiedExternally
-                                       ? QStringLiteral("Certificate (Optional)")
-                                       : QStringLiteral("Directory (Required)"));
+        keyturn::ui::SetLabelText(*newPasswordLabel_, selection == kIdentifiedExternally
+                                                          ? QStringLiteral("Certificate (Optional)")
+                                                          : QStringLiteral("Directory (Required)"));
         SetNewPasswordMasked(false);
         newPassword_->clear();
         newPassword_->setFocus();
     } else {
-        newPasswordLabel_->setText(QStringLiteral("New Password"));
+        keyturn::ui::SetLabelText(*newPasswordLabel_, QStringLiteral("New Password"));
         SetNewPasswordMasked(true);
     }
 }

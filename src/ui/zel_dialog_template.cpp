@@ -1,6 +1,12 @@
 #include "ui/zel_dialog_template.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWidget>
+#include <algorithm>
 #include <array>
+
+#include "ui/template_dialog.h"
 
 namespace ui {
 
@@ -38,7 +44,50 @@ constexpr std::array kItems{
     DialogItem{1021, "IDC_EXPIRE", CheckBox, "Expire Password", 149, 230, 68, 10},
 };
 
+// Each label and the field it names; the labels carry no object names of
+// their own, so they are known by their texts.
+constexpr struct {
+    const char* label;
+    const char* field;
+} kLabelledFields[] = {
+    {"Database", "IDC_DATABASE"},
+    {"Username", "IDC_USERNAME"},
+    {"Current Password", "IDC_CURRENT_PASSWORD"},
+    {"New Password", "IDC_NEW_PASSWORD"},
+    {"Repeat New Password", "IDC_REPEAT_PASSWORD"},
+    {"Dba Account", "IDC_DBA_ACCOUNT"},
+    {"Dba Password", "IDC_DBA_PASSWORD"},
+    {"User's Password Type", "IDC_PASSWORD_TYPE"},
+};
+
+template <typename T = QWidget>
+T* Child(QWidget& dialog, const char* name) {
+    return dialog.findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
+
+void NameZelDialogControls(QWidget& dialog) {
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const auto& [labelText, fieldName] : kLabelledFields) {
+        const auto label = std::find_if(labels.begin(), labels.end(), [&](const QLabel* each) {
+            return each->text() == QLatin1String(labelText);
+        });
+        QWidget* field = Child(dialog, fieldName);
+        if (label != labels.end() && field != nullptr) {
+            keyturn::ui::LabelField(**label, *field);
+        }
+    }
+    // Radio buttons and check boxes are their own labels.
+    for (const char* name : {"IDC_LOCK", "IDC_UNLOCK", "IDC_EXPIRE"}) {
+        if (auto* button = Child<QAbstractButton>(dialog, name)) {
+            button->setAccessibleName(button->text());
+        }
+    }
+    if (auto* toggle = Child<QLabel>(dialog, "IDC_ADVANCED")) {
+        keyturn::ui::AnnounceClickableStatic(*toggle, QAccessible::Button);
+    }
+}
 
 std::span<const DialogItem> ZelDialogItems() {
     return kItems;

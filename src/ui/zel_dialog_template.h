@@ -2,6 +2,8 @@
 
 #include <span>
 
+class QWidget;
+
 namespace ui {
 
 enum class ItemKind {
@@ -27,6 +29,11 @@ struct DialogItem {
 
 // The main dialog's items in creation order, which is also the tab order.
 std::span<const DialogItem> ZelDialogItems();
+
+// Gives each of the dialog's fields, buttons and its drop-down the name a screen
+// reader announces, taken from the label that names it, and presents the mode
+// toggle as a button. Called once the dialog holds its items.
+void NameZelDialogControls(QWidget& dialog);
 
 inline constexpr const char* kPasswordTypes[] = {
     "Regular Password",
