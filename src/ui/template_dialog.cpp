@@ -137,6 +137,12 @@ void AnnounceClickableStatic(QLabel& label, QAccessible::Role role) {
     }();
     (void)installed;
     label.setProperty(kRoleProperty, static_cast<int>(role));
+    // Setting a text makes Qt build and keep the plain interface; it is dropped
+    // so that the next query builds this one.
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(&label);
+    if (current != nullptr && current->role() != role) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    }
 }
 
 }  // namespace keyturn::ui
