@@ -1,8 +1,8 @@
 #include "account/alter_user_run.h"
 
 #include "account/alter_user_checks.h"
-#include "account/compose_alter_user.h"
 #include "account/read_alter_user_request.h"
+#include "account/secret_text.h"
 #include "account/version_probe.h"
 #include "db/database_error.h"
 
@@ -27,6 +27,26 @@ private:
     db::DatabaseSession& session_;
 };
 
+// The texts of a run that carry a password, or a value that may be one.
+class WipeSecretsWhenDone {
+public:
+    WipeSecretsWhenDone(AlterUserRequest& request, ComposedAlterUser& composed)
+        : request_(request), composed_(composed) {}
+    ~WipeSecretsWhenDone() {
+        WipeText(request_.CurrentPassword);
+        WipeText(request_.DbaPassword);
+        WipeText(request_.NewValue);
+        WipeText(request_.RepeatValue);
+        WipeText(composed_.statement);
+    }
+    WipeSecretsWhenDone(const WipeSecretsWhenDone&) = delete;
+    WipeSecretsWhenDone& operator=(const WipeSecretsWhenDone&) = delete;
+
+private:
+    AlterUserRequest& request_;
+    ComposedAlterUser& composed_;
+};
+
 // Signs in as the administrator; false when the sign-in failed and has been reported.
 // A sign-in that succeeds with a warning counts as failed: the administrator should
 // see the warning before anything is changed.
@@ -42,53 +62,61 @@ bool SignInAsAdministrator(AlterUserForm& form, db::DatabaseSession& session,
     return true;
 }
 
-void ChangeAccount(AlterUserForm& form, db::DatabaseSession& session,
-                   const AlterUserRequest& request) {
-    const bool oracle7 = ProbeOracle7(form, session);
-    if (oracle7 && request.NewValue.empty()) {
-        form.ShowMessageBox(std::string("Oracle 7 databases do not offer to ") +
-                                (request.Unlock ? "unlock" : "lock") +
-                                " accounts.Please specify a password",
-                            kCaption, MessageIcon::Warning);
-        return;
-    }
-    const ComposedAlterUser composed = ComposeAlterUser(request, oracle7);
-    session.ExecuteStatement(composed.statement);
-    Inform(form, composed.message);
-}
-
 }  // namespace
 
-void RunAlterUser(AlterUserForm& form, db::DatabaseSession& session) {
-    DetachWhenDone detach(session);
+void AlterUserRun::ChangeAccount() {
+    const bool oracle7 = ProbeOracle7(form_, session_);
+    if (oracle7 && request_.NewValue.empty()) {
+        form_.ShowMessageBox(std::string("Oracle 7 databases do not offer to ") +
+                                 (request_.Unlock ? "unlock" : "lock") +
+                                 " accounts.Please specify a password",
+                             kCaption, MessageIcon::Warning);
+        return;
+    }
+    ComposeAlterUser(request_, oracle7, composed_);
+    session_.ExecuteStatement(composed_.statement);
+    Inform(form_, composed_.message);
+}
+
+void AlterUserRun::Run() {
+    DetachWhenDone detach(session_);
     try {
-        session.AttachServer(form.GetText(IDC_DATABASE));
-        AlterUser(form, session);
+        session_.AttachServer(form_.GetText(IDC_DATABASE));
+        AlterUser();
     } catch (const db::DatabaseError& error) {
-        form.ShowDatabaseError(error.code, error.text);
+        form_.ShowDatabaseError(error.code, error.text);
     }
 }
 
-void AlterUser(AlterUserForm& form, db::DatabaseSession& session) {
-    const AlterUserRequest request = ReadAlterUserRequest(form);
-    if (const auto refusal = FirstRefusal(request)) {
-        form.ShowMessageBox(refusal->text, kCaption, MessageIcon::Warning);
-        form.SetFocus(refusal->control);
+void AlterUserRun::AlterUser() {
+    const WipeSecretsWhenDone wipe(request_, composed_);
+    ReadAlterUserRequest(form_, request_);
+    if (const auto refusal = FirstRefusal(request_)) {
+        form_.ShowMessageBox(refusal->text, kCaption, MessageIcon::Warning);
+        form_.SetFocus(refusal->control);
         return;
     }
-    if (!request.Advanced) {
-        session.ChangePassword(request.Username, request.CurrentPassword, request.NewValue);
-        Inform(form, "Password successfully changed");
+    if (!request_.Advanced) {
+        session_.ChangePassword(request_.Username, request_.CurrentPassword, request_.NewValue);
+        Inform(form_, "Password successfully changed");
     } else {
-        if (!SignInAsAdministrator(form, session, request)) {
+        if (!SignInAsAdministrator(form_, session_, request_)) {
             // A session begun with a warning is left for the detach to drop.
             return;
         }
-        ChangeAccount(form, session, request);
+        ChangeAccount();
     }
-    if (session.SignedIn()) {
-        session.EndSession();
+    if (session_.SignedIn()) {
+        session_.EndSession();
     }
+}
+
+void RunAlterUser(AlterUserForm& form, db::DatabaseSession& session) {
+    AlterUserRun(form, session).Run();
+}
+
+void AlterUser(AlterUserForm& form, db::DatabaseSession& session) {
+    AlterUserRun(form, session).AlterUser();
 }
 
 }  // namespace account

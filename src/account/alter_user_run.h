@@ -1,6 +1,8 @@
 #pragma once
 
 #include "account/alter_user_form.h"
+#include "account/alter_user_request.h"
+#include "account/compose_alter_user.h"
 #include "db/database_session.h"
 
 namespace account {
@@ -15,5 +17,33 @@ void RunAlterUser(AlterUserForm& form, db::DatabaseSession& session);
 // Reports everything through the form. Throws db::DatabaseError for the
 // failures that RunAlterUser shows unchanged.
 void AlterUser(AlterUserForm& form, db::DatabaseSession& session);
+
+// One run with its own copies of the passwords in one place: the request read from
+// the form and the statement composed from it, the only buffers handed to the session.
+// Their secrets are wiped when the run ends, however it ends; the emptied buffers stay
+// for as long as the object lives, so they can be looked at afterwards.
+class AlterUserRun {
+public:
+    AlterUserRun(AlterUserForm& form, db::DatabaseSession& session)
+        : form_(form), session_(session) {}
+    AlterUserRun(const AlterUserRun&) = delete;
+    AlterUserRun& operator=(const AlterUserRun&) = delete;
+
+    // What RunAlterUser does.
+    void Run();
+    // What AlterUser does, db::DatabaseError included.
+    void AlterUser();
+
+    const AlterUserRequest& Request() const { return request_; }
+    const ComposedAlterUser& Composed() const { return composed_; }
+
+private:
+    void ChangeAccount();
+
+    AlterUserForm& form_;
+    db::DatabaseSession& session_;
+    AlterUserRequest request_;
+    ComposedAlterUser composed_;
+};
 
 }  // namespace account

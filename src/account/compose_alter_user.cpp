@@ -1,84 +1,111 @@
 #include "account/compose_alter_user.h"
 
+#include <string_view>
+
+#include "account/secret_text.h"
+
 namespace account {
 namespace {
 
+// Room for the longest run of fixed words in any statement, so that the statement
+// does not grow on the way.
+constexpr std::size_t kFixedWords = 80;
+
+template <typename... Pieces>
+void Append(std::string& statement, const Pieces&... pieces) {
+    (AppendSecret(statement, std::string_view(pieces)), ...);
+}
+
 // Letter by letter and independent of the locale: a hash value is hexadecimal, and
 // any other byte must reach the database as typed.
-std::string UpperCaseAscii(std::string text) {
-    for (char& c : text) {
+void UpperCaseAscii(std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        char& c = text[i];
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
     }
-    return text;
 }
 
 // A doubled quote is the only way to write a quote inside an SQL string literal, so
 // no typed text can end the literal early.
-std::string SingleQuoted(const std::string& text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    for (char c : text) {
-        quoted += c;
+void AppendSingleQuoted(std::string& statement, const std::string& text) {
+    Append(statement, "'");
+    for (const char& c : text) {
+        Append(statement, std::string_view(&c, 1));
         if (c == '\'') {
-            quoted += '\'';
+            Append(statement, "'");
         }
     }
-    quoted += '\'';
-    return quoted;
+    Append(statement, "'");
 }
 
-std::string IdentificationClause(PasswordType type, const std::string& value) {
+void AppendIdentification(std::string& statement, PasswordType type, const std::string& value) {
     switch (type) {
         case PasswordType::RegularPassword:
-            return "identified by \"" + value + "\"";
-        case PasswordType::HashValue:
-            return "identified by values " + SingleQuoted(UpperCaseAscii(value));
+            return Append(statement, "identified by \"", value, "\"");
+        case PasswordType::HashValue: {
+            Append(statement, "identified by values ");
+            const std::size_t from = statement.size();
+            AppendSingleQuoted(statement, value);
+            return UpperCaseAscii(statement, from);
+        }
         case PasswordType::IdentifiedExternally:
-            return value.empty() ? "identified externally"
-                                 : "identified externally as " + SingleQuoted(value);
+            if (value.empty()) {
+                return Append(statement, "identified externally");
+            }
+            Append(statement, "identified externally as ");
+            return AppendSingleQuoted(statement, value);
         case PasswordType::IdentifiedGlobally:
             break;
     }
-    return "identified globally as " + SingleQuoted(value);
+    Append(statement, "identified globally as ");
+    AppendSingleQuoted(statement, value);
 }
 
 }  // namespace
 
-ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7) {
+void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlterUser& into) {
     const std::string& user = request.Username;
     const std::string& value = request.NewValue;
-    const std::string accountClause = request.Unlock ? "account unlock" : "account lock";
+    const char* const accountClause = request.Unlock ? "account unlock" : "account lock";
     const std::string state = request.Unlock ? "unlocked" : "locked";
-    const std::string expiry = request.Expire ? " password expire" : "";
+    const char* const expiry = request.Expire ? " password expire" : "";
     const bool setsPassword = request.PasswordType == PasswordType::RegularPassword ||
                               request.PasswordType == PasswordType::HashValue;
 
+    std::string& statement = into.statement;
+    WipeText(statement);
+    // Quoting at most doubles the value.
+    statement.reserve(kFixedWords + user.size() + 2 * value.size());
+    Append(statement, "alter user ", user, " ");
+
     if (setsPassword && value.empty()) {
-        return {"alter user " + user + " " + accountClause + expiry,
-                "User " + user + " was successfully " + state};
+        Append(statement, accountClause, expiry);
+        into.message = "User " + user + " was successfully " + state;
+        return;
     }
 
     // Oracle 7 knows no account clause, and the external and global identifications
     // leave the account's lock state alone; the space around the empty place stays.
-    const std::string third = (oracle7 || !setsPassword) ? "" : accountClause;
-    std::string statement = "alter user " + user + " " +
-                            IdentificationClause(request.PasswordType, value) + " " + third +
-                            expiry;
+    AppendIdentification(statement, request.PasswordType, value);
+    Append(statement, " ", (oracle7 || !setsPassword) ? "" : accountClause, expiry);
 
-    std::string message;
     if (request.PasswordType == PasswordType::IdentifiedExternally) {
-        message = "Password for user " + user + " made external";
+        into.message = "Password for user " + user + " made external";
     } else if (request.PasswordType == PasswordType::IdentifiedGlobally) {
-        message = "Password for user " + user + " made global";
+        into.message = "Password for user " + user + " made global";
     } else if (oracle7) {
-        message = "Password for user " + user + " successfully changed";
+        into.message = "Password for user " + user + " successfully changed";
     } else {
-        message = "Password for user " + user + " successfully changed, account was " + state;
+        into.message = "Password for user " + user + " successfully changed, account was " + state;
     }
-    return {std::move(statement), std::move(message)};
+}
+
+ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7) {
+    ComposedAlterUser composed;
+    ComposeAlterUser(request, oracle7, composed);
+    return composed;
 }
 
 }  // namespace account

@@ -15,6 +15,12 @@ struct ComposedAlterUser {
 // Composes the "alter user" statement for the request. The caller has already refused
 // what cannot be made safe: a user name that is not a valid Oracle name, and a regular
 // password holding a double quote. Texts that go between single quotes are escaped here.
+//
+// The statement carries the new value, so it is built in `into.statement` alone, wiped
+// first and grown with AppendSecret: no other buffer ever holds the value.
+void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlterUser& into);
+
+// The same, returned; the caller owns the statement's copy of the value.
 ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7);
 
 }  // namespace account

@@ -1,5 +1,7 @@
 #include "account/read_alter_user_request.h"
 
+#include "account/secret_text.h"
+
 namespace account {
 namespace {
 
@@ -17,21 +19,26 @@ PasswordType ReadPasswordType(const AlterUserForm& form, bool advanced) {
     return static_cast<PasswordType>(selection);
 }
 
+void ReadSecret(const AlterUserForm& form, ControlId control, std::string& into) {
+    std::string text = form.GetText(control);
+    const ScopedWipe wipe(text);
+    WipeText(into);
+    into.assign(text);
+}
+
 }  // namespace
 
-AlterUserRequest ReadAlterUserRequest(const AlterUserForm& form) {
-    AlterUserRequest request;
+void ReadAlterUserRequest(const AlterUserForm& form, AlterUserRequest& request) {
     request.Username = form.GetText(IDC_USERNAME);
-    request.CurrentPassword = form.GetText(IDC_CURRENT_PASSWORD);
+    ReadSecret(form, IDC_CURRENT_PASSWORD, request.CurrentPassword);
     request.DbaAccount = form.GetText(IDC_DBA_ACCOUNT);
-    request.DbaPassword = form.GetText(IDC_DBA_PASSWORD);
-    request.NewValue = form.GetText(IDC_NEW_PASSWORD);
-    request.RepeatValue = form.GetText(IDC_REPEAT_PASSWORD);
+    ReadSecret(form, IDC_DBA_PASSWORD, request.DbaPassword);
+    ReadSecret(form, IDC_NEW_PASSWORD, request.NewValue);
+    ReadSecret(form, IDC_REPEAT_PASSWORD, request.RepeatValue);
     request.Advanced = form.IsAdvanced();
     request.PasswordType = ReadPasswordType(form, request.Advanced);
     request.Unlock = form.IsChecked(IDC_UNLOCK);
     request.Expire = form.IsChecked(IDC_EXPIRE);
-    return request;
 }
 
 }  // namespace account

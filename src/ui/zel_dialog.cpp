@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "account/alter_user_run.h"
+#include "account/secret_text.h"
 #include "app/profile_entries.h"
 #include "ui/about_dialog.h"
 #include "ui/dialog_units.h"
@@ -275,7 +276,14 @@ QWidget* CZelDlg::Control(ControlId control) const {
 
 std::string CZelDlg::GetText(ControlId control) const {
     const auto* edit = qobject_cast<const QLineEdit*>(Control(control));
-    return edit != nullptr ? edit->text().toLocal8Bit().toStdString() : std::string();
+    if (edit == nullptr) {
+        return std::string();
+    }
+    // The 8-bit conversion is a copy of a field that may hold a password; it is wiped
+    // once the returned string has been made from it.
+    QByteArray bytes = edit->text().toLocal8Bit();
+    const account::ScopedWipe wipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 bool CZelDlg::IsChecked(ControlId control) const {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace account {
+
+// Overwrites the bytes with zeros in a way the compiler keeps even though
+// nothing reads them again.
+void WipeBytes(void* data, std::size_t size) noexcept;
+
+// Zeroes the string's whole buffer, its spare capacity and the small-string
+// buffer inside the object included, and leaves it empty. The buffer itself is
+// kept, so the string can be looked at afterwards.
+void WipeText(std::string& text) noexcept;
+
+// Appends to a string that holds a secret. std::string frees its old buffer as
+// it is when it grows; this wipes it first.
+void AppendSecret(std::string& text, std::string_view piece);
+
+// Wipes a string or a plain buffer when the scope ends, however it ends.
+class ScopedWipe {
+public:
+    explicit ScopedWipe(std::string& text) noexcept : text_(&text) {}
+    ScopedWipe(void* data, std::size_t size) noexcept : data_(data), size_(size) {}
+    ~ScopedWipe();
+    ScopedWipe(const ScopedWipe&) = delete;
+    ScopedWipe& operator=(const ScopedWipe&) = delete;
+
+private:
+    std::string* text_ = nullptr;
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+}  // namespace account
