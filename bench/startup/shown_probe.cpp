@@ -9,29 +9,37 @@
 
 namespace {
 
-class FirstPaint : public QObject {
+void PrintWallClock() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL +
+                                    static_cast<long long>(now.tv_nsec));
+    std::fflush(stdout);
+}
+
+class FirstFrame : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!reported_ && event->type() == QEvent::Paint && widget != nullptr &&
-            widget->isWindow()) {
-            reported_ = true;
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL +
-                                            static_cast<long long>(now.tv_nsec));
-            std::fflush(stdout);
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        if (!seen_ && event->type() == QEvent::Paint && widget != nullptr && widget->isWindow()) {
+            seen_ = true;
+            // The window's own paint event comes first; its children are
+            // painted and the frame flushed before the event loop turns
+            // again, which is when a zero timer fires.
+            QTimer::singleShot(0, [] {
+                PrintWallClock();
+                QCoreApplication::exit(0);
+            });
         }
         return false;
     }
 
 private:
-    bool reported_ = false;
+    bool seen_ = false;
 };
 
 }  // namespace
 
-void ReportFirstPaintAndQuit() {
-    qApp->installEventFilter(new FirstPaint);
+void ReportFirstFrameAndQuit() {
+    qApp->installEventFilter(new FirstFrame);
 }

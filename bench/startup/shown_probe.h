@@ -1,6 +1,8 @@
 #pragma once
 
-// Prints "shown <nanoseconds>" on standard output, the wall clock at the
-// first paint of a top-level window, and then ends every event loop, so the
-// program winds down the way it does when its window closes.
-void ReportFirstPaintAndQuit();
+// Prints "shown <nanoseconds>" on standard output, the wall clock once the
+// first frame of a top-level window has been drawn whole (the window and all
+// its children painted and handed to the platform), and then ends every
+// event loop, so the program winds down the way it does when its window
+// closes.
+void ReportFirstFrameAndQuit();

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    ReportFirstPaintAndQuit();
+    ReportFirstFrameAndQuit();
     QDialog dialog;
     dialog.resize(385, 290);
     dialog.setWindowTitle(QStringLiteral("empty"));

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     app::HardenProcess();
     CZelApp application(argc, argv);
-    ReportFirstPaintAndQuit();
+    ReportFirstFrameAndQuit();
     (void)application.InitInstance();
     return 0;
 }
