@@ -13,7 +13,8 @@ struct OciEntryPoints;
 
 // The connection to one Oracle server over the runtime-loaded client
 // library: environment, error, server, service-context and session handles.
-// Passwords are handed straight to the client and never kept here.
+// Passwords reach the client straight from the caller's strings and are never
+// copied or kept here, so the caller's wipe of those strings leaves none of ours.
 class otl_connect : public DatabaseSession {
 public:
     otl_connect() = default;
