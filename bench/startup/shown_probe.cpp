@@ -18,6 +18,9 @@ void PrintWallClock() {
 }
 
 class FirstFrame : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -41,5 +44,5 @@ private:
 }  // namespace
 
 void ReportFirstFrameAndQuit() {
-    qApp->installEventFilter(new FirstFrame);
+    qApp->installEventFilter(new FirstFrame(qApp));
 }
