@@ -17,10 +17,8 @@ bool CZelApp::InitInstance() {
 
     // A client that fails to initialise shows itself at the first database
     // operation, through the error dialog.
-    preload_.WaitForClient();
     (void)db::InitializeOracleClient();
 
-    preload_.WaitForFonts();
     {
         CZelDlg dialog;
         (void)dialog.DoModal();

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include "app/startup_preload.h"
-
 // The application object: starts the Oracle client once, runs the main
 // dialog modally and lets the program end when it closes.
 class CZelApp {
@@ -17,7 +15,5 @@ public:
     bool InitInstance();
 
 private:
-    // First, so that its loads run while the QApplication is being built.
-    app::StartupPreload preload_;
     QApplication application_;
 };
