@@ -2,6 +2,7 @@
 
 add_library(ui_main STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_units.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/star_password_style.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/typing_limit.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/zel_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/zel_dialog.h

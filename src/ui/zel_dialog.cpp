@@ -19,6 +19,7 @@
 #include "ui/about_dialog.h"
 #include "ui/dialog_units.h"
 #include "ui/error_code_window.h"
+#include "ui/star_password_style.h"
 #include "ui/template_dialog.h"
 #include "ui/typing_limit.h"
 #include "ui/zel_dialog_template.h"
@@ -41,8 +42,7 @@ QWidget* CreateItem(const ui::DialogItem& item, QWidget* parent) {
         case ui::ItemKind::PasswordEdit: {
             auto* edit = new QLineEdit(parent);
             edit->setEchoMode(QLineEdit::Password);
-            // Masks with "*", whatever the style's own character.
-            edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+            edit->setStyle(keyturn::ui::StarPasswordStyle::Instance());
             return edit;
         }
         case ui::ItemKind::RadioButton:
