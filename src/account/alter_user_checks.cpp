@@ -25,9 +25,7 @@ std::optional<Refusal> FirstRefusal(const AlterUserRequest& r) {
         return Refusal{"Both a Dba account and password are needed",
                        r.DbaAccount.empty() ? IDC_DBA_ACCOUNT : IDC_DBA_PASSWORD};
     }
-    const bool setsPassword = r.PasswordType == PasswordType::RegularPassword ||
-                              r.PasswordType == PasswordType::HashValue;
-    if (setsPassword && r.NewValue != r.RepeatValue) {
+    if (SetsPassword(r.PasswordType) && r.NewValue != r.RepeatValue) {
         return Refusal{"The new passwords do not match", IDC_REPEAT_PASSWORD};
     }
     // The password goes between double quotes, which Oracle gives no way to escape;

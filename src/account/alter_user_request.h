@@ -12,6 +12,13 @@ enum class PasswordType : int {
     IdentifiedGlobally = 3,
 };
 
+// Whether the new value is a password the account will sign in with, so that it is
+// typed twice and leaves the lock state to the statement; the external and global
+// identifications name something else.
+constexpr bool SetsPassword(PasswordType type) {
+    return type == PasswordType::RegularPassword || type == PasswordType::HashValue;
+}
+
 // The values of one Alter User run, read from the form exactly as typed.
 struct AlterUserRequest {
     std::string Database;

@@ -71,8 +71,7 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
     const char* const accountClause = request.Unlock ? "account unlock" : "account lock";
     const std::string state = request.Unlock ? "unlocked" : "locked";
     const char* const expiry = request.Expire ? " password expire" : "";
-    const bool setsPassword = request.PasswordType == PasswordType::RegularPassword ||
-                              request.PasswordType == PasswordType::HashValue;
+    const bool setsPassword = SetsPassword(request.PasswordType);
 
     std::string& statement = into.statement;
     WipeText(statement);
