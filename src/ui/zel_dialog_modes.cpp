@@ -54,10 +54,9 @@ void CZelDlg::SetSimpleMode() {
     currentPassword_->setEnabled(true);
     EnableAdministratorControls(false);
 
+    // Setting the index from here sends no activated signal.
     passwordType_->setCurrentIndex(kRegularPassword);
-    keyturn::ui::SetLabelText(*newPasswordLabel_, QStringLiteral("New Password"));
-    SetNewPasswordMasked(true);
-    repeatPassword_->setEnabled(true);
+    OnPasswordTypeChanged();
     username_->setFocus();
 }
 
@@ -93,9 +92,8 @@ void CZelDlg::OnAdvancedClicked() {
 }
 
 void CZelDlg::OnPasswordTypeChanged() {
-    repeatPassword_->setEnabled(passwordType_->currentIndex() < kIdentifiedExternally);
-
     const int selection = passwordType_->currentIndex();
+    repeatPassword_->setEnabled(selection < kIdentifiedExternally);
     if (selection == kIdentifiedExternally || selection == kIdentifiedGlobally) {
         keyturn::ui::SetLabelText(*newPasswordLabel_, selection == kIdentifiedExternally
                                                           ? QStringLiteral("Certificate (Optional)")
