@@ -159,7 +159,6 @@ bool otl_connect::HoldsHandles() const {
 
 void otl_connect::AttachServer(const std::string& alias) {
     failures_ = 0;
-    signedIn_ = false;
     if (HoldsHandles()) {
         DetachServer();  // a connection attaches to one server at a time
     }
@@ -223,7 +222,6 @@ void otl_connect::BeginSession(const std::string& user, const std::string& passw
         return Fail(Record(error_, OCI_HTYPE_ERROR));
     }
     sessionBegun_ = true;
-    signedIn_ = true;
     // Read the warning now: the next call on the error handle replaces it.
     std::optional<DatabaseError> warning;
     if (status == OCI_SUCCESS_WITH_INFO) {
@@ -347,7 +345,6 @@ void otl_connect::EndSession() {
         return Fail(kNotLoggedOn);
     }
     sessionBegun_ = false;
-    signedIn_ = false;
     if (client->calls.SessionEnd(service_, error_, session_, OCI_DEFAULT) != OCI_SUCCESS) {
         return Fail(Record(error_, OCI_HTYPE_ERROR));
     }
@@ -381,7 +378,6 @@ void otl_connect::DetachServer() noexcept {
     session_ = nullptr;
     attached_ = false;
     sessionBegun_ = false;
-    signedIn_ = false;
 }
 
 }  // namespace db

@@ -32,7 +32,7 @@ public:
     void EndSession() override;
     void DetachServer() noexcept override;
 
-    bool SignedIn() const override { return signedIn_; }
+    bool SignedIn() const override { return sessionBegun_; }
 
 private:
     class Statement;
@@ -55,7 +55,6 @@ private:
     oci::OCISession* session_ = nullptr;
     bool attached_ = false;
     bool sessionBegun_ = false;
-    bool signedIn_ = false;
     int failures_ = 0;
 };
 
