@@ -155,38 +155,52 @@ QString UnescapeKeyFileValue(const QString& value) {
     return out;
 }
 
-}  // namespace
-
-std::optional<DesktopEntry> ReadDesktopEntry(const QString& path) {
+// Hands each key and its value, as written, of one group of a key file (desktop
+// entries and mimeapps.list share the format) to `take` until it answers false;
+// comments and lines without a key are passed over. False when the file cannot be read.
+bool ReadKeyFileGroup(const QString& path, QStringView group,
+                      const std::function<bool(const QString& key, const QString& value)>& take) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return std::nullopt;
+        return false;
     }
-    DesktopEntry entry;
-    entry.path = path;
     QTextStream in(&file);
-    bool inMainGroup = false;
+    bool inGroup = false;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         if (line.startsWith(u'[')) {
-            inMainGroup = line == u"[Desktop Entry]";
+            inGroup = line == group;
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
-        if (!inMainGroup || line.startsWith(u'#') || equals < 0) {
+        if (!inGroup || line.startsWith(u'#') || equals <= 0) {
             continue;
         }
-        const QString key = line.left(equals).trimmed();
-        const QString value = UnescapeKeyFileValue(line.mid(equals + 1).trimmed());
-        if (key == u"Exec") {
-            entry.exec = value;
-        } else if (key == u"Name") {
-            entry.name = value;
-        } else if (key == u"Icon") {
-            entry.icon = value;
+        if (!take(line.left(equals).trimmed(), line.mid(equals + 1).trimmed())) {
+            break;
         }
     }
-    return entry;
+    return true;
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> ReadDesktopEntry(const QString& path) {
+    DesktopEntry entry;
+    entry.path = path;
+    const bool read =
+        ReadKeyFileGroup(path, u"[Desktop Entry]", [&](const QString& key, const QString& raw) {
+            const QString value = UnescapeKeyFileValue(raw);
+            if (key == u"Exec") {
+                entry.exec = value;
+            } else if (key == u"Name") {
+                entry.name = value;
+            } else if (key == u"Icon") {
+                entry.icon = value;
+            }
+            return true;
+        });
+    return read ? std::optional<DesktopEntry>(entry) : std::nullopt;
 }
 
 QStringList ExpandFieldCodes(const QStringList& arguments, const DesktopEntry& entry) {
@@ -287,24 +301,16 @@ QStringList MimeAppsListFiles(const XdgDirs& dirs) {
 namespace {
 
 QStringList DefaultApplicationsIn(const QString& listFile, const QString& mimeType) {
-    QFile file(listFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return {};
-    }
-    QTextStream in(&file);
-    bool inDefaults = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(u'[')) {
-            inDefaults = line == u"[Default Applications]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        if (inDefaults && equals > 0 && line.left(equals).trimmed() == mimeType) {
-            return line.mid(equals + 1).split(u';', Qt::SkipEmptyParts);
-        }
-    }
-    return {};
+    QStringList applications;
+    ReadKeyFileGroup(listFile, u"[Default Applications]",
+                     [&](const QString& key, const QString& value) {
+                         if (key != mimeType) {
+                             return true;
+                         }
+                         applications = value.split(u';', Qt::SkipEmptyParts);
+                         return false;
+                     });
+    return applications;
 }
 
 std::optional<QString> FindInstalledEntry(const XdgDirs& dirs, const QString& desktopId) {
