@@ -20,11 +20,6 @@ namespace {
 
 const FlagNames kPasswordModes = {{OCI_AUTH, "OCI_AUTH"}};
 
-std::string text_of(const OraText* text, ub4 length) {
-    return text != nullptr ? std::string(reinterpret_cast<const char*>(text), length)
-                           : std::string{};
-}
-
 std::string credential_name(ub4 credentials) {
     switch (credentials) {
         case OCI_CRED_RDBMS:
@@ -57,7 +52,7 @@ sword OCIServerAttach(OCIServer* srvhp, OCIError* errhp, const OraText* dblink, 
                       ub4 mode) {
     Call call("OCIServerAttach");
     auto& sim = call.sim();
-    const std::string alias = dblink_len > 0 ? text_of(dblink, static_cast<ub4>(dblink_len)) : "";
+    const std::string alias(dblink_len > 0 ? text_of(dblink, static_cast<ub4>(dblink_len)) : "");
     call.line()
         .field("server", handle_name(sim.handles, srvhp))
         .field("err", handle_name(sim.handles, errhp))
@@ -185,7 +180,7 @@ sword OCIPasswordChange(OCISvcCtx* svchp, OCIError* errhp, const OraText* user_n
                         ub4 npasswd_len, ub4 mode) {
     Call call("OCIPasswordChange");
     auto& sim = call.sim();
-    const std::string user = text_of(user_name, usernm_len);
+    const std::string user(text_of(user_name, usernm_len));
     call.line()
         .field("svc", handle_name(sim.handles, svchp))
         .field("err", handle_name(sim.handles, errhp))

@@ -77,11 +77,6 @@ const char* data_type_name(ub2 type) {
     }
 }
 
-std::string_view text_of(const OraText* text, ub4 length) {
-    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text), length)
-                           : std::string_view{};
-}
-
 void prepare(Statement& statement, std::string_view text) {
     statement.text.assign(text);
     statement.prepared = true;

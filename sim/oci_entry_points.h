@@ -3,6 +3,8 @@
 // The OCI entry points libocisim.so exports, with the signatures the
 // program's loader resolves them by.
 
+#include <string_view>
+
 #include "db/oci_api.h"
 #include "ocisim.h"
 
@@ -60,3 +62,14 @@ OCISIM_EXPORT oci::sword OCIStmtFetch(oci::OCIStmt* stmtp, oci::OCIError* errhp,
 OCISIM_EXPORT oci::sword OCIStmtFetch2(oci::OCIStmt* stmtp, oci::OCIError* errhp, oci::ub4 nrows,
                                        oci::ub2 orientation, oci::sb4 fetchOffset, oci::ub4 mode);
 }
+
+namespace ocisim {
+
+// The bytes a caller handed an entry point, read in place: a copy of a
+// password would be one more buffer to wipe.
+inline std::string_view text_of(const oci::OraText* text, oci::ub4 length) {
+    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text), length)
+                           : std::string_view{};
+}
+
+}  // namespace ocisim
