@@ -77,14 +77,20 @@ const char* data_type_name(ub2 type) {
     }
 }
 
-void prepare(Statement& statement, std::string_view text) {
-    statement.text.assign(text);
-    statement.prepared = true;
-    statement.statement_type = statement_type(text);
+// Every execute and prepare starts over: the rows of the one before are gone,
+// and the row count reads 0 until something is fetched or changed.
+void close_cursor(Statement& statement) {
     statement.cursor_open = false;
     statement.rows.clear();
     statement.next_row = 0;
     statement.row_count = 0;
+}
+
+void prepare(Statement& statement, std::string_view text) {
+    statement.text.assign(text);
+    statement.prepared = true;
+    statement.statement_type = statement_type(text);
+    close_cursor(statement);
     statement.defines.clear();
 }
 
@@ -141,10 +147,7 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
     if (reader == database.accounts.end() || !reader->second.may_read_version) {
         return fail(error, ora(942));
     }
-    statement.cursor_open = false;
-    statement.rows.clear();
-    statement.next_row = 0;
-    statement.row_count = 0;
+    close_cursor(statement);
     if ((mode & OCI_DESCRIBE_ONLY) != 0) {
         return OCI_SUCCESS;
     }
@@ -155,8 +158,7 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
 
 sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error, Database& database,
                  const Session& session) {
-    statement.cursor_open = false;
-    statement.row_count = 0;
+    close_cursor(statement);
     switch (statement.statement_type) {
         case kAlter: {
             auto parsed = parse_alter_user(statement.text.view());
