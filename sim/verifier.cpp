@@ -34,7 +34,10 @@ int hex_value(char c) {
 }
 
 std::array<unsigned char, 20> sha1(std::string_view password, const Salt& salt) {
-    std::vector<unsigned char> input(password.begin(), password.end());
+    // Reserved whole, so no growth leaves a copy of the password in a freed buffer.
+    std::vector<unsigned char> input;
+    input.reserve(password.size() + salt.size());
+    input.insert(input.end(), password.begin(), password.end());
     input.insert(input.end(), salt.begin(), salt.end());
     std::array<unsigned char, 20> digest{};
     unsigned int size = 0;
