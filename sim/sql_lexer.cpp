@@ -39,7 +39,15 @@ bool Token::is_word(std::string_view keyword) const {
 }
 
 std::variant<Tokens, OraError> tokenize(std::string_view text) {
+    // Each token takes at least one byte, so reserving one per byte means the
+    // vector never grows: growing would move a password's token into a new
+    // buffer and free the old one unwiped.
     Tokens tokens;
+    tokens.reserve(text.size());
+    const auto refuse = [&tokens](std::int32_t code) {
+        wipe(tokens);
+        return ora(code);
+    };
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -63,7 +71,7 @@ std::variant<Tokens, OraError> tokenize(std::string_view text) {
             ++i;
             for (;;) {
                 if (i >= text.size()) {
-                    return ora(1756);
+                    return refuse(1756);
                 }
                 if (text[i] == '\'') {
                     if (i + 1 < text.size() && text[i + 1] == '\'') {
@@ -80,7 +88,7 @@ std::variant<Tokens, OraError> tokenize(std::string_view text) {
         } else if (c == '"') {
             const std::size_t close = text.find('"', i + 1);
             if (close == std::string_view::npos) {
-                return ora(1740);
+                return refuse(1740);
             }
             i = close + 1;
             tokens.push_back({Token::Kind::quoted_name,
