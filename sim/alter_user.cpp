@@ -1,5 +1,6 @@
 #include "alter_user.h"
 
+#include "ascii_case.h"
 #include "sql_lexer.h"
 #include "verifier.h"
 
@@ -10,9 +11,7 @@ namespace {
 std::string upper_ascii(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 32);
-        }
+        c = ascii_upper(c);
     }
     return out;
 }

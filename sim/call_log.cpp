@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ascii_case.h"
 #include "sql_lexer.h"
 
 namespace ocisim {
@@ -105,12 +106,12 @@ std::string mask_statement(std::string_view text) {
     if (tokens == nullptr) {
         // Text that does not lex may still hold a password: keep nothing
         // after the word that would introduce one.
-        std::string lower(text.substr(0, text.size()));
-        for (char& c : lower) {
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        std::string upper(text);
+        for (char& c : upper) {
+            c = ascii_upper(c);
         }
-        const auto at = lower.find("identified");
-        wipe(lower);
+        const auto at = upper.find("IDENTIFIED");
+        wipe(upper);
         return at == std::string::npos ? std::string(text)
                                        : std::string(text.substr(0, at + 10)) + " ***";
     }

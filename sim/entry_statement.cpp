@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "alter_user.h"
+#include "ascii_case.h"
 #include "define_output.h"
 #include "oci_entry_points.h"
 #include "session_access.h"
@@ -39,7 +40,7 @@ ub2 statement_type(std::string_view text) {
     std::string word;
     while (i < text.size() &&
            ((text[i] >= 'a' && text[i] <= 'z') || (text[i] >= 'A' && text[i] <= 'Z'))) {
-        word += static_cast<char>(text[i] >= 'a' ? text[i] - 32 : text[i]);
+        word += ascii_upper(text[i]);
         ++i;
     }
     constexpr std::pair<const char*, ub2> kTypes[] = {{"SELECT", OCI_STMT_SELECT},

@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include "ascii_case.h"
+
 namespace ocisim {
 
 namespace {
@@ -30,8 +32,7 @@ bool Token::is_word(std::string_view keyword) const {
         return false;
     }
     for (std::size_t i = 0; i < keyword.size(); ++i) {
-        const char c = value[i];
-        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != keyword[i]) {
+        if (ascii_upper(value[i]) != keyword[i]) {
             return false;
         }
     }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ascii_case.h"
+
 namespace ocisim {
 
 namespace {
@@ -97,9 +99,7 @@ bool same_alias(std::string_view a, std::string_view b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if ((x >= 'a' && x <= 'z' ? x - 32 : x) != (y >= 'a' && y <= 'z' ? y - 32 : y)) {
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) {
             return false;
         }
     }
