@@ -88,8 +88,16 @@ json fault_to_json(const Fault& f) {
     return j;
 }
 
-[[noreturn]] void fail_io(const std::string& what, const std::string& path) {
-    throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+[[noreturn]] void fail_io(const std::string& what, const std::string& path, int error = errno) {
+    throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
+}
+
+// Takes the temporary file away after a failed step and reports that step's
+// error, read before the clean-up calls can overwrite errno.
+[[noreturn]] void abandon(int error, const std::string& what, const std::string& path,
+                          const std::string& temporary) {
+    ::unlink(temporary.c_str());
+    fail_io(what, path, error);
 }
 
 }  // namespace
@@ -193,21 +201,19 @@ void save_state(const std::string& path, const State& state) {
             if (errno == EINTR) {
                 continue;
             }
+            const int error = errno;
             ::close(fd);
-            ::unlink(temporary.c_str());
-            fail_io("cannot write", temporary);
+            abandon(error, "cannot write", temporary, temporary);
         }
         written += static_cast<std::size_t>(n);
     }
     // No fsync: the rename alone gives readers the old file or the new one,
     // and surviving a power cut is not asked of a test store.
     if (::close(fd) != 0) {
-        ::unlink(temporary.c_str());
-        fail_io("cannot finish", temporary);
+        abandon(errno, "cannot finish", temporary, temporary);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        fail_io("cannot replace", path);
+        abandon(errno, "cannot replace", path, temporary);
     }
 }
 
