@@ -48,8 +48,9 @@ struct OracleClient {
 // $ORACLE_HOME/lib/libclntsh.so. Unset or empty variables add nothing.
 std::vector<std::string> OracleClientCandidates();
 
-// Loads the first candidate that opens and resolves its entry points. The
-// library stays loaded for the life of the process once it is usable.
+// Loads the first candidate that opens. One that opens but lacks an entry
+// point ends the search, and what it lacks is the failure. The library stays
+// loaded for the life of the process once it is usable.
 OracleClient LoadOracleClient(const std::vector<std::string>& candidates);
 
 // The process's one client, loaded from OracleClientCandidates() on first use.
