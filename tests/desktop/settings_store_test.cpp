@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "rerun_as_nobody.h"
+
 namespace {
 
 // Each test gets a profile folder of its own; QSettings keeps the folder it
@@ -203,7 +205,8 @@ TEST_F(SettingsStoreTest, AWriteGivesUpOnAHeldLockAndSucceedsOnceItIsFree) {
 
 TEST_F(SettingsStoreTest, AReadOnlyStoreKeepsItsValuesAndLosesWrites) {
     if (geteuid() == 0) {
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+        EXPECT_EQ(unprivileged::RerunCurrentTestAsNobody(), 0);
+        return;
     }
     const QFileDevice::Permissions writable =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;

@@ -1,9 +1,5 @@
 #include "sim_fixture.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,28 +197,6 @@ void SimTest::close() {
 }  // namespace simtest
 
 namespace simtest {
-
-int rerun_as_nobody() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string filter =
-        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string setpriv = "setpriv";
-    std::string user = "--reuid=65534";
-    std::string group = "--regid=65534";
-    std::string groups = "--clear-groups";
-    char* argv[] = {setpriv.data(), user.data(),   group.data(), groups.data(),
-                    self.data(),    filter.data(), nullptr};
-    pid_t child = 0;
-    if (::posix_spawnp(&child, "setpriv", nullptr, nullptr, argv, environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
 
 sword utf8_environment(OCIEnv** env) {
     return OCIEnvNlsCreate(env, OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr, 0, nullptr,

@@ -90,11 +90,6 @@ private:
 
 namespace simtest {
 
-// Root writes where permissions forbid it, so a case about permissions runs
-// again as the unprivileged user nobody, through setpriv. Gives the exit
-// status of that run.
-int rerun_as_nobody();
-
 // An environment that says its texts are UTF-8, as the program makes it.
 oci::sword utf8_environment(oci::OCIEnv** env);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "rerun_as_nobody.h"
 #include "sim_fixture.h"
 
 namespace simtest {
@@ -40,7 +41,7 @@ TEST_F(StateFile, AChangeReplacesTheFileWhole) {
 
 TEST_F(StateFile, AChangeThatCannotBeSavedFailsAndIsNotKept) {
     if (::geteuid() == 0) {
-        EXPECT_EQ(rerun_as_nobody(), 0);
+        EXPECT_EQ(unprivileged::RerunCurrentTestAsNobody(), 0);
         return;
     }
     ASSERT_EQ(attach("DEMO").status, OCI_SUCCESS);
