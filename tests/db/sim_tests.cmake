@@ -28,11 +28,12 @@ add_test(NAME db_soak COMMAND db_soak_test)
 set_tests_properties(db_soak PROPERTIES ENVIRONMENT "${db_over_sim}" TIMEOUT 120)
 
 # Uses whatever client library the loader finds; skips itself unless told
-# which database to use.
+# which database to use, and is then reported as skipped.
 add_executable(db_real_oracle_test real_oracle_test.cpp)
 target_link_libraries(db_real_oracle_test PRIVATE db account_fakes OpenSSL::Crypto GTest::gtest_main)
 target_include_directories(db_real_oracle_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME db_real_oracle COMMAND db_real_oracle_test)
+set_tests_properties(db_real_oracle PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 
 # Clients of two other generations, handing what they offer to the stand-in:
 # a current one without the deprecated entry points, and one from before
