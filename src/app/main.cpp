@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/shutdown_limit.h"
 #include "app/zel_app.h"
 #include "hardening/process_hardening.h"
 
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
     }
     CZelApp application(argc, argv);
     (void)application.InitInstance();
+    // The settings are saved; what remains is the platform's own teardown.
+    app::EndWithin(std::chrono::seconds(5));
     return 0;
 }

@@ -34,23 +34,22 @@ KEYBOARD_HOLD_MS = "60000"
 fail = window_checks.fail
 
 
-def close_again_if_lost(session, program):
-    """Once in about forty runs on a loaded machine zel has been seen still
-    running 15 s after sway's first close request. Until that is understood,
-    say what state zel was in and ask once more, as a user would click again."""
+def report_if_slow_to_end(session, program):
+    """zel ends within seconds of sway's close request, as it bounds its own
+    teardown (Qt's Wayland platform can hang there). If it still runs after
+    10 s, says what state it is in before the check of its end fails."""
     try:
-        program.wait(timeout=5)
+        program.wait(timeout=10)
         return
     except subprocess.TimeoutExpired:
         pass
-    print("note: zel still runs 5 s after the close request; its window is %s"
+    print("note: zel still runs 10 s after the close request; its window is %s"
           % ("still mapped" if session.view(program.pid) else "gone"), file=sys.stderr)
     if shutil.which("gdb"):
         trace = subprocess.run(["gdb", "-p", str(program.pid), "-batch", "-ex",
                                 "thread apply all bt 30"],
                                capture_output=True, text=True, timeout=60)
         print(trace.stdout[-8000:], file=sys.stderr)
-    session.run("swaymsg", "[pid=%d] kill" % program.pid)
 
 
 def poll(what, timeout, check):
@@ -191,12 +190,6 @@ def main():
         config_home = os.path.join(work, "config")
         env = dict(session.env, QT_QPA_PLATFORM="wayland", OCISIM_STATE=state,
                    ZEL_OCI_LIBRARY=sim, XDG_CONFIG_HOME=config_home)
-        # A sanitizer's suppressions are read by zel too.
-        options = [option.split("=", 1) for option in env.get("LSAN_OPTIONS", "").split(":")
-                   if option]
-        env["LSAN_OPTIONS"] = ":".join(
-            "%s=%s" % (key, copy_for_user(value, work) if key == "suppressions" else value)
-            for key, value in options)
         program = subprocess.Popen(session.as_user + [zel], env=env)
 
         def focused_window():
@@ -219,7 +212,7 @@ def main():
         window_checks.expect_window(grab, window_checks.SIMPLE, False)
 
         session.run("swaymsg", "[pid=%d] kill" % program.pid)
-        close_again_if_lost(session, program)
+        report_if_slow_to_end(session, program)
         window_checks.expect_closed_and_saved(program, config_home, "sway", expand=0,
                                               database="DEMO")
         print("zel on sway: %dx%d simple without the administrator group, %dx%d advanced and "
