@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dialog_fixture.h"
+#include "pooled_threads.h"
 
 // The dialogs need one application object for the whole run; the stand-in
 // client must be named before the first database call loads a client.
@@ -12,8 +13,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     setenv("ZEL_OCI_LIBRARY", OCISIM_LIBRARY, 1);
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
-    QCoreApplication::setApplicationName(QStringLiteral("zel"));
-    return RUN_ALL_TESTS();
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
+        QCoreApplication::setApplicationName(QStringLiteral("zel"));
+        status = RUN_ALL_TESTS();
+    }
+    AwaitPooledThreadsEnd();
+    return status;
 }
