@@ -1,18 +1,30 @@
-# Keyturn's front door: `make test` and `make demo` set up everything they need.
+# Keyturn's front door: each target sets up what it needs, and no more.
 BUILD    ?= build
 WERROR   ?= OFF
 SANITIZE ?= OFF
 JOBS     ?= $(shell nproc)
 
+# The package lists of scripts/install-deps that each target needs. The demo
+# and the packages need no test, so they alone configure the build without
+# the tests and benchmarks.
+deps_demo    = build
+deps_package = build package
+deps_test    = build package test
+deps_lint    = $(deps_test) lint
+goals       := $(or $(MAKECMDGOALS),all)
+PURPOSES    := $(sort $(foreach goal,$(goals),$(or $(deps_$(goal)),build test)))
+TESTS       := $(if $(filter-out demo package,$(goals)),ON,OFF)
+
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-              -DKEYTURN_WERROR=$(WERROR) -DKEYTURN_SANITIZE=$(SANITIZE)
+              -DKEYTURN_WERROR=$(WERROR) -DKEYTURN_SANITIZE=$(SANITIZE) \
+              -DKEYTURN_BUILD_TESTS=$(TESTS) -DKEYTURN_BUILD_BENCHMARKS=$(TESTS)
 
 .PHONY: all deps configure build test lint demo package bench clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(PURPOSES)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
