@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace unprivileged {
 namespace {
 
@@ -83,11 +81,13 @@ private:
 int Run(std::vector<std::string> argv, std::vector<std::string> environment,
         const fs::path& folder) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (std::string& arg : argv) {
         args.push_back(arg.data());
     }
     args.push_back(nullptr);
     std::vector<char*> env;
+    env.reserve(environment.size() + 1);
     for (std::string& entry : environment) {
         env.push_back(entry.data());
     }
