@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "account/alter_user_run.h"
 #include "db/oci_loader.h"
@@ -90,7 +91,7 @@ protected:
     // Runs one request and expects its success box.
     void ExpectSuccess(sim::AlterUserRequest request, const char* what) {
         otl_connect connection;
-        const sim::Ran ran = sim::RunRequest(request, connection);
+        const sim::Ran ran = sim::RunRequest(std::move(request), connection);
         ASSERT_EQ(ran.reports.size(), 1u) << what;
         EXPECT_EQ(ran.reports[0].kind, sim::Kind::Information)
             << what << ": " << ran.reports[0].code;
