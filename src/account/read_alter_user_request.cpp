@@ -16,9 +16,10 @@ PasswordType ReadPasswordType(const AlterUserForm& form, bool advanced) {
 
 void ReadSecret(const AlterUserForm& form, ControlId control, std::string& into) {
     std::string text = form.GetText(control);
+    LockPages(text);
     const ScopedWipe wipe(text);
     WipeText(into);
-    into.assign(text);
+    AppendSecret(into, text);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "aliases/alias_search.h"
 #include "terminal/console.h"
 #include "terminal/exit_status.h"
+#include "terminal/visible_text.h"
 
 namespace terminal {
 namespace {
@@ -37,13 +38,8 @@ public:
                 console.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                             << "\n";
             } else {
-                console.out << alias.name << "\n";
+                console.out << VisibleText(alias.name) << "\n";
             }
-        }
-        // A list cut short by a full disk must not pass for the whole one.
-        if (!console.out.flush()) {
-            console.err << "keyturn: the aliases could not be written\n";
-            return kFailure;
         }
         return kSuccess;
     }

@@ -20,6 +20,7 @@
 #include "product/link_addresses.h"
 #include "sim_state.h"
 #include "terminal/keyturn.h"
+#include "terminal/password_prompts.h"
 
 namespace terminal {
 namespace {
@@ -429,6 +430,56 @@ TEST_F(KeyturnTest, ShowsProgressOnlyToAPersonWatchingLines) {
                 StartsWith("{\"alias\":\"DEMO\",\"ok\":true"));
 }
 
+// A hostile server's text tries to write the clipboard, clear the line and forge a success.
+TEST_F(KeyturnTest, ShowsControlCharactersOfServerAndCommandLineTextAsEscapes) {
+    const std::string hostile =
+        "ORA-01918: user '\x1b]52;c;Zm9v\x07' does not exist\r\x1b[2K\xc2\x9b"
+        "DEMO: Password successfully changed";
+    AddFault(db::sim::Fault("OCIPasswordChange", 1918, hostile));
+    const std::vector<std::string> args = {"passwd", "SCOTT", "-d", "DEMO,\x1b[2JX",
+                                           "--passwords-from-stdin"};
+
+    const Ran lines = Keyturn(args, "tiger\nlion\nlion\n");
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.out, "0 changed, 2 failed\n");
+    EXPECT_EQ(lines.err,
+              "DEMO: ORA-01918: user '\\x1b]52;c;Zm9v\\x07' does not exist\\x0d\\x1b[2K"
+              "\\xc2\\x9bDEMO: Password successfully changed\n"
+              "DEMO: see " + Page(1918) + "\n"
+              "\\x1b[2JX: ORA-12154: TNS:could not resolve the connect identifier specified\n"
+              "\\x1b[2JX: see " + Page(12154) + "\n");
+
+    // JSON escapes them its own way, and keeps the text as the server gave it.
+    AddFault(db::sim::Fault("OCIPasswordChange", 1918, hostile));
+    const Ran json = Keyturn(With(args, "--json"), "tiger\nlion\nlion\n");
+    const std::vector<nlohmann::json> objects = JsonLines(json.out);
+    ASSERT_EQ(objects.size(), 2u) << json.out;
+    EXPECT_EQ(objects[0]["message"], hostile);
+    EXPECT_EQ(objects[1]["alias"], "\x1b[2JX");
+    EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(KeyturnTest, ShowsControlCharactersOfTheCommandLineInUsageErrors) {
+    const Ran ran = Keyturn({"passwd", "SCOTT", "\x1b]52;c;Zm9v\x07"});
+
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_THAT(ran.err, HasSubstr("\\x1b]52;c;Zm9v\\x07"));
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos) << ran.err;
+    ExpectNothingContacted();
+}
+
+TEST(PasswordPrompts, ShowControlCharactersOfTheNamesAsEscapes) {
+    AccountChange change;
+    change.username = "SCOTT\x1b[2J";
+    change.advanced = true;
+    change.dbaAccount = "SYS\rTEM";
+
+    const std::vector<Prompt> prompts = PromptsFor(change);
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0].text, "Administrator password for SYS\\x0dTEM: ");
+    EXPECT_EQ(prompts[1].text, "New password for SCOTT\\x1b[2J: ");
+}
+
 std::string FileText(const char* path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -539,7 +590,7 @@ TEST_F(AliasesTest, SaysWhenTheListCannotBeWritten) {
     const char* argv[] = {"keyturn", "aliases"};
 
     EXPECT_EQ(RunKeyturn(2, argv, console), 1);
-    EXPECT_EQ(err.str(), "keyturn: the aliases could not be written\n");
+    EXPECT_EQ(err.str(), "keyturn: standard output could not be written\n");
 }
 
 // The client decides what an alias resolves to; the files only offer names.
