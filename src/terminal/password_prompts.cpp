@@ -9,8 +9,8 @@ std::vector<Prompt> PromptsFor(const AccountChange& change) {
     const std::string user = VisibleText(change.username);
     std::vector<Prompt> prompts;
     if (!change.advanced) {
-        prompts.push_back({"Current password for " + user + ": ", "current password",
-                           &Secrets::currentPassword});
+        prompts.push_back(
+            {"Current password for " + user + ": ", "current password", &Secrets::currentPassword});
     } else if (!change.dbaAccount.empty()) {
         // Without an administrator account the sign-in uses external credentials.
         prompts.push_back({"Administrator password for " + VisibleText(change.dbaAccount) + ": ",
@@ -19,8 +19,8 @@ std::vector<Prompt> PromptsFor(const AccountChange& change) {
     if (change.typesNewValue) {
         const std::string value =
             change.passwordType == account::PasswordType::HashValue ? "hash value" : "password";
-        prompts.push_back({"New " + value + " for " + user + ": ", "new " + value,
-                           &Secrets::newValue});
+        prompts.push_back(
+            {"New " + value + " for " + user + ": ", "new " + value, &Secrets::newValue});
         prompts.push_back(
             {"Repeat the new " + value + ": ", "repeated new " + value, &Secrets::repeatValue});
     }

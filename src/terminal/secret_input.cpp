@@ -16,7 +16,6 @@ namespace {
 
 using Result = SecretLineReader::Result;
 
-
 void WriteAll(int output, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = write(output, text.data(), text.size());
@@ -70,8 +69,8 @@ bool ReadFromStdin(const std::vector<Prompt>& prompts, Console& console, Secrets
                 return false;
             case Result::TooLong:
                 console.err << "keyturn: the " << prompts[i].name << " (" << line
-                            << " of standard input) is longer than "
-                            << SecretLineReader::kMaxLine << " bytes\n";
+                            << " of standard input) is longer than " << SecretLineReader::kMaxLine
+                            << " bytes\n";
                 return false;
         }
     }

@@ -35,7 +35,11 @@ SecretLineReader::Result SecretLineReader::Read(std::string& into) {
                 account::WipeText(into);
                 return Result::Failed;
             }
-            return any ? Result::Line : Result::Ended;
+            if (!any) {
+                return Result::Ended;
+            }
+            DropCarriageReturn(into);
+            return Result::Line;
         }
         char* const start = buffer_.data() + begin_;
         const std::size_t available = end_ - begin_;
@@ -54,12 +58,16 @@ SecretLineReader::Result SecretLineReader::Read(std::string& into) {
         account::WipeBytes(start, consumed);
         begin_ += consumed;
         if (lineFeed != nullptr) {
-            if (stripCarriageReturn_ && !into.empty() && into.back() == '\r') {
-                into.back() = '\0';
-                into.pop_back();
-            }
+            DropCarriageReturn(into);
             return Result::Line;
         }
+    }
+}
+
+void SecretLineReader::DropCarriageReturn(std::string& line) const {
+    if (stripCarriageReturn_ && !line.empty() && line.back() == '\r') {
+        line.back() = '\0';
+        line.pop_back();
     }
 }
 

@@ -18,8 +18,8 @@ public:
 
     enum class Result { Line, Ended, TooLong, Failed };
 
-    // With `stripCarriageReturn`, one CR before a line feed is not part of the line, as a
-    // file written on Windows ends its lines with CR LF.
+    // With `stripCarriageReturn`, one CR before a line feed, or at the end of the input, is
+    // not part of the line, as a file written on Windows ends its lines with CR LF.
     SecretLineReader(int input, bool stripCarriageReturn);
     ~SecretLineReader();
     SecretLineReader(const SecretLineReader&) = delete;
@@ -32,6 +32,7 @@ public:
     int Error() const { return error_; }
 
 private:
+    void DropCarriageReturn(std::string& line) const;
     bool Fill();
 
     int input_;
