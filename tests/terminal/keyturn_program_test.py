@@ -7,15 +7,19 @@ the manual page's source).
 
 TerminalPrompts runs keyturn on a pseudo-terminal that is its controlling terminal,
 as a login shell's would be: nothing typed is echoed, the terminal's mode is restored
-however the typing ends, and no typed password shows in the process's arguments or
-environment. Program checks what keyturn links and how it behaves without a terminal
-or a client library, where the alias listing still reads the files; ManualPage that
+however the typing ends, Ctrl+Z and `fg` under a job-control shell ask again without
+echo, the pages holding the passwords are locked, and no typed password shows in the
+process's arguments or environment. Program checks what keyturn links and how it behaves without a terminal
+or a client library, where the alias listing still reads the files, with standard
+input that never ends, standard output that is closed and no locked memory allowed;
+ManualPage that
 the page renders cleanly and names every option.
 """
 
 import fcntl
 import os
 import re
+import resource
 import select
 import shutil
 import signal
@@ -23,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 import unittest
 
@@ -61,23 +66,71 @@ class Database:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-class Terminal:
-    """keyturn started on a new pseudo-terminal that is its controlling terminal."""
+def job_shell(reports, orders, command):
+    """What a job-control shell does for one foreground job, as far as Ctrl+Z goes.
 
-    def __init__(self, args, env, stdout=None):
+    The job runs in a process group of its own that owns the terminal; started as the
+    session's leader instead, it would be in an orphaned group, where the kernel drops
+    the stop of Ctrl+Z. When the job stops, the shell takes the terminal back, writes
+    "stopped" to `reports` and waits for a byte on `orders`; then, like bash before
+    `fg`, it sets the terminal to its own mode again and continues the job in the
+    foreground. It ends with the job's exit status.
+    """
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    shell_mode = termios.tcgetattr(0)
+    job = os.fork()
+    if job == 0:
+        os.setpgid(0, 0)
+        os.tcsetpgrp(0, os.getpid())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        os.execv(command[0], command)
+    os.setpgid(job, job)
+    while True:
+        _, status = os.waitpid(job, os.WUNTRACED)
+        if not os.WIFSTOPPED(status):
+            sys.exit(os.waitstatus_to_exitcode(status) & 0xFF)
+        os.tcsetpgrp(0, os.getpgrp())
+        os.write(reports, b"stopped\n")
+        os.read(orders, 1)
+        termios.tcsetattr(0, termios.TCSANOW, shell_mode)
+        os.tcsetpgrp(0, job)
+        os.killpg(job, signal.SIGCONT)
+
+
+class Terminal:
+    """keyturn started on a new pseudo-terminal that is its controlling terminal, or with
+    `job_control` as the one job of a shell on it."""
+
+    def __init__(self, args, env, stdout=None, job_control=False):
         self.master, self.slave = os.openpty()
         self.mode = termios.tcgetattr(self.slave)
         self.output = b""
         slave = self.slave
+        command = [KEYTURN, *args]
+        self.reports = self.orders = None
+        if job_control:
+            self.reports, reports = os.pipe()
+            orders, self.orders = os.pipe()
+            command = [sys.executable, __file__, "job-shell", str(reports), str(orders), *command]
 
         def take_terminal():
             os.setsid()
             fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
         self.process = subprocess.Popen(
-            [KEYTURN, *args], env=env, stdin=slave,
-            stdout=slave if stdout is None else stdout, stderr=slave,
-            preexec_fn=take_terminal)
+            command, env=env, stdin=slave, stdout=slave if stdout is None else stdout,
+            stderr=slave, preexec_fn=take_terminal,
+            pass_fds=() if not job_control else (reports, orders))
+        if job_control:
+            os.close(reports)
+            os.close(orders)
+
+    def stopped(self, timeout=10):
+        ready, _, _ = select.select([self.reports], [], [], timeout)
+        return bool(ready) and os.read(self.reports, 100) == b"stopped\n"
+
+    def fg(self):
+        os.write(self.orders, b"f")
 
     def expect(self, text, timeout=10):
         deadline = time.monotonic() + timeout
@@ -116,6 +169,9 @@ class Terminal:
             self.process.wait()
         os.close(self.master)
         os.close(self.slave)
+        for end in (self.reports, self.orders):
+            if end is not None:
+                os.close(end)
 
 
 class TerminalPrompts(unittest.TestCase):
@@ -146,7 +202,7 @@ class TerminalPrompts(unittest.TestCase):
     def test_restores_the_terminal_when_interrupted_at_each_prompt(self):
         for name, (args, prompts, answers) in COMMANDS.items():
             for at in range(len(prompts)):
-                for how in ("Ctrl+C", "SIGTERM"):
+                for how in ("Ctrl+C", "SIGTERM", "SIGUSR1", "SIGALRM"):
                     with self.subTest(command=name, prompt=prompts[at], by=how):
                         before = self.database.read()
                         terminal = self.start(args)
@@ -160,12 +216,40 @@ class TerminalPrompts(unittest.TestCase):
                             ended_by = signal.SIGINT
                         else:
                             time.sleep(0.05)  # lets "half" reach the terminal first
-                            terminal.process.send_signal(signal.SIGTERM)
-                            ended_by = signal.SIGTERM
+                            ended_by = getattr(signal, how)
+                            terminal.process.send_signal(ended_by)
                         self.assertEqual(terminal.finish(), -ended_by)
                         self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
                         self.assertNotIn(b"half", terminal.output)
                         self.assertEqual(self.database.read(), before)
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_asks_again_without_echo(self):
+        for name, (args, prompts, answers) in COMMANDS.items():
+            for at in range(len(prompts)):
+                with self.subTest(command=name, prompt=prompts[at]):
+                    # Each run changes the password it is asked for.
+                    self.database = Database()
+                    self.addCleanup(self.database.remove)
+                    terminal = self.start(args, job_control=True)
+                    for prompt, answer in zip(prompts[:at], answers[:at]):
+                        terminal.expect(prompt)
+                        terminal.type(answer + b"\n")
+                    terminal.expect(prompts[at])
+                    terminal.type(b"half")
+                    terminal.type(b"\x1a")
+                    self.assertTrue(terminal.stopped(), terminal.output)
+                    self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
+                    terminal.output = b""
+                    terminal.fg()
+                    terminal.expect(prompts[at])
+                    self.assertFalse(terminal.echoes())
+                    for answer, prompt in zip(answers[at:], prompts[at + 1:] + [None]):
+                        terminal.type(answer + b"\n")
+                        if prompt is not None:
+                            terminal.expect(prompt)
+                    self.assertEqual(terminal.finish(), 0, terminal.output)
+                    self.assertNotIn(b"half", terminal.output)
+                    self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
 
     def test_no_password_shows_in_the_arguments_or_the_environment(self):
         terminal = self.start(COMMANDS["passwd"][0])
@@ -273,6 +357,8 @@ class ManualPage(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "job-shell":
+        job_shell(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:])
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(globals()[sys.argv[1]])
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)
