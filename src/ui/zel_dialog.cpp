@@ -287,9 +287,10 @@ std::string CZelDlg::GetText(ControlId control) const {
     if (edit == nullptr) {
         return std::string();
     }
-    // The 8-bit conversion is a copy of a field that may hold a password; it is wiped
-    // once the returned string has been made from it.
+    // The 8-bit conversion is a copy of a field that may hold a password; it is kept on
+    // locked pages and wiped once the returned string has been made from it.
     QByteArray bytes = edit->text().toLocal8Bit();
+    account::LockPages(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const account::ScopedWipe wipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

@@ -12,6 +12,7 @@
 #include "account/alter_user_run.h"
 #include "fakes/fake_alter_user_form.h"
 #include "fakes/fake_database_session.h"
+#include "fakes/locked_pages.h"
 #include "fakes/wiped.h"
 
 namespace account::testing {
@@ -26,17 +27,17 @@ public:
     using FakeDatabaseSession::FakeDatabaseSession;
 
     void BeginSession(const std::string& user, const std::string& password) override {
-        handed.push_back(&password);
+        Hand(password);
         FakeDatabaseSession::BeginSession(user, password);
     }
     void ChangePassword(const std::string& user, const std::string& oldPassword,
                         const std::string& newPassword) override {
-        handed.push_back(&oldPassword);
-        handed.push_back(&newPassword);
+        Hand(oldPassword);
+        Hand(newPassword);
         FakeDatabaseSession::ChangePassword(user, oldPassword, newPassword);
     }
     void ExecuteStatement(const std::string& text) override {
-        handed.push_back(&text);
+        Hand(text);
         if (outOfMemory) {
             throw std::bad_alloc();
         }
@@ -45,6 +46,14 @@ public:
 
     bool outOfMemory = false;
     std::vector<const std::string*> handed;
+    // Whether each string handed was on locked pages as it was handed.
+    std::vector<bool> locked;
+
+private:
+    void Hand(const std::string& text) {
+        handed.push_back(&text);
+        locked.push_back(PageLocked(text.data()));
+    }
 };
 
 enum class Buffer { CurrentPassword, DbaPassword, NewValue, RepeatValue, Statement };
@@ -132,6 +141,8 @@ TEST_P(RunSecretsTest, WipesEveryCopyTheSessionWasHanded) {
         expected.push_back(&BufferOf(run, buffer));
     }
     EXPECT_EQ(session.handed, expected) << "the session got a copy the run does not wipe";
+    EXPECT_EQ(session.locked, std::vector<bool>(expected.size(), true))
+        << "the session got a copy on pages that may be swapped out";
     for (const Buffer buffer : kAllBuffers) {
         EXPECT_TRUE(Wiped(BufferOf(run, buffer))) << "buffer " << static_cast<int>(buffer);
     }

@@ -269,6 +269,13 @@ class TerminalPrompts(unittest.TestCase):
         with open(proc + "limits") as limits:
             core = [line for line in limits if line.startswith("Max core file size")]
         self.assertEqual(core[0].split()[4:6], ["0", "0"], "the process is not hardened")
+        with open(proc + "status") as status:
+            locked = [line.split()[1] for line in status if line.startswith("VmLck:")]
+        self.assertGreater(int(locked[0]), 0, "no page is locked")
+        with open(proc + "smaps") as smaps:
+            flags = [line.split()[1:] for line in smaps if line.startswith("VmFlags:")]
+        self.assertTrue(any("lo" in mapping and "dd" in mapping for mapping in flags),
+                        "no locked page is kept out of core dumps")
         terminal.type(PASSWD_ANSWERS[2] + b"\n")
         self.assertEqual(terminal.finish(), 0, terminal.output)
 
@@ -307,6 +314,77 @@ class Program(unittest.TestCase):
         self.assertEqual(ran.stdout, "")
         self.assertIn("--passwords-from-stdin", ran.stderr)
         self.assertEqual(database.read(), before)
+
+    def test_an_endless_standard_input_is_refused_after_one_long_line(self):
+        database = Database()
+        self.addCleanup(database.remove)
+        before = database.read()
+        out = tempfile.TemporaryFile()
+        err = tempfile.TemporaryFile()
+        ran = subprocess.Popen([KEYTURN, *COMMANDS["passwd"][0], "--passwords-from-stdin"],
+                               env=database.env, stdin=subprocess.PIPE, stdout=out, stderr=err, bufsize=0)
+        written = 0
+
+        def feed():  # like < /dev/zero, 1 GiB of it
+            nonlocal written
+            chunk = bytes(1 << 20)
+            try:
+                while written < 1 << 30:
+                    written += os.write(ran.stdin.fileno(), chunk)
+            except BrokenPipeError:
+                pass
+
+        feeder = threading.Thread(target=feed)
+        feeder.start()
+        self.assertEqual(ran.wait(timeout=20), 2)
+        feeder.join(timeout=20)
+        ran.stdin.close()
+        out.seek(0)
+        err.seek(0)
+        self.assertEqual(out.read(), b"")
+        self.assertEqual(err.read(), b"keyturn: the current password (line 1 of 3 of standard input) is "
+                              b"longer than 4096 bytes\n")
+        self.assertLess(written, 1 << 30)
+        self.assertEqual(database.read(), before)
+
+    def test_a_closed_standard_output_fails_the_run_and_says_so(self):
+        for options in ([], ["--json"]):
+            with self.subTest(options=options):
+                database = Database()
+                self.addCleanup(database.remove)
+                before = database.read()
+                reader, writer = os.pipe()
+                os.close(reader)
+                ran = subprocess.run([KEYTURN, *COMMANDS["passwd"][0], "--passwords-from-stdin",
+                                      *options], env=database.env, input=b"tiger\nlion\nlion\n",
+                                     stdout=writer, stderr=subprocess.PIPE)
+                os.close(writer)
+                self.assertEqual(ran.returncode, 1)
+                self.assertEqual(ran.stderr, b"keyturn: standard output could not be written\n")
+                self.assertNotEqual(database.read(), before, "the password was not changed")
+
+    def test_works_where_no_memory_may_be_locked(self):
+        # Root may lock any amount, so the run is an unprivileged user's, on copies in a
+        # folder that user can enter.
+        database = Database()
+        self.addCleanup(database.remove)
+        folder = database.folder
+        for program in (KEYTURN, OCISIM):
+            shutil.copy(program, folder)
+        os.chmod(folder, 0o777)
+        os.chmod(database.state, 0o666)
+        env = dict(database.env, ZEL_OCI_LIBRARY=os.path.join(folder, os.path.basename(OCISIM)))
+
+        def no_locked_memory():
+            resource.setrlimit(resource.RLIMIT_MEMLOCK, (0, 0))
+
+        ran = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                              os.path.join(folder, os.path.basename(KEYTURN)),
+                              *COMMANDS["passwd"][0], "--passwords-from-stdin"],
+                             env=env, input="tiger\nlion\nlion\n", capture_output=True,
+                             text=True, preexec_fn=no_locked_memory, cwd=folder)
+        self.assertEqual(ran.returncode, 0, ran.stderr)
+        self.assertEqual(ran.stdout, "DEMO: Password successfully changed\n")
 
     def test_each_database_says_when_no_client_library_loads(self):
         env = dict(os.environ, ZEL_OCI_LIBRARY="/nonexistent/libclntsh.so", LD_LIBRARY_PATH="",
