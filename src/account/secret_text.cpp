@@ -58,6 +58,11 @@ void AppendSecret(std::string& text, std::string_view piece) {
     text.append(piece);
 }
 
+void AssignSecret(std::string& text, std::string_view secret) {
+    WipeText(text);
+    AppendSecret(text, secret);
+}
+
 ScopedWipe::~ScopedWipe() {
     if (text_ != nullptr) {
         WipeText(*text_);

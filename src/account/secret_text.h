@@ -27,6 +27,11 @@ void LockPages(const std::string& text) noexcept;
 // std::string frees its old buffer as it is when it grows; this wipes it first.
 void AppendSecret(std::string& text, std::string_view piece);
 
+// Replaces the secret a string holds with another: the old bytes wiped, the new ones in
+// a buffer whose pages are locked. Unlike assignment, which may leave them in a
+// buffer it frees.
+void AssignSecret(std::string& text, std::string_view secret);
+
 // Wipes a string or a plain buffer when the scope ends, however it ends.
 class ScopedWipe {
 public:
