@@ -45,6 +45,28 @@ private:
     int fd_;
 };
 
+// Says on the console's errors why the `name` was not read from `input`, such as
+// "standard input", with `position` saying where in it; false when it was read.
+bool SaidWhyNotRead(Result read, const SecretLineReader& reader, const char* input,
+                    const std::string& name, const std::string& position, Console& console) {
+    switch (read) {
+        case Result::Line:
+            return false;
+        case Result::Failed:
+            console.err << "keyturn: cannot read " << input << ": " << std::strerror(reader.Error())
+                        << "\n";
+            break;
+        case Result::Ended:
+            console.err << "keyturn: " << input << " ended before the " << name << position << "\n";
+            break;
+        case Result::TooLong:
+            console.err << "keyturn: the " << name << position << " is longer than "
+                        << SecretLineReader::kMaxLine << " bytes\n";
+            break;
+    }
+    return true;
+}
+
 bool ReadFromStdin(const std::vector<Prompt>& prompts, Console& console, Secrets& secrets) {
     SecretLineReader reader(console.input, true);
     for (std::size_t i = 0; i < prompts.size(); ++i) {
@@ -54,24 +76,10 @@ bool ReadFromStdin(const std::vector<Prompt>& prompts, Console& console, Secrets
             const EchoOff quiet(console.input);
             read = reader.Read(secrets.*prompts[i].slot);
         }
-        const std::string line =
-            "line " + std::to_string(i + 1) + " of " + std::to_string(prompts.size());
-        switch (read) {
-            case Result::Line:
-                break;
-            case Result::Failed:
-                console.err << "keyturn: cannot read standard input: "
-                            << std::strerror(reader.Error()) << "\n";
-                return false;
-            case Result::Ended:
-                console.err << "keyturn: standard input ended before the " << prompts[i].name
-                            << " (" << line << ")\n";
-                return false;
-            case Result::TooLong:
-                console.err << "keyturn: the " << prompts[i].name << " (" << line
-                            << " of standard input) is longer than " << SecretLineReader::kMaxLine
-                            << " bytes\n";
-                return false;
+        const std::string position =
+            " (line " + std::to_string(i + 1) + " of " + std::to_string(prompts.size()) + ")";
+        if (SaidWhyNotRead(read, reader, "standard input", prompts[i].name, position, console)) {
+            return false;
         }
     }
     return true;
@@ -94,20 +102,8 @@ bool ReadFromTerminal(const std::vector<Prompt>& prompts, Console& console, Secr
         }
         // The Enter that ended the typing was not echoed.
         WriteAll(terminal.get(), "\n");
-        switch (read) {
-            case Result::Line:
-                break;
-            case Result::Failed:
-                console.err << "keyturn: cannot read the terminal: "
-                            << std::strerror(reader.Error()) << "\n";
-                return false;
-            case Result::Ended:
-                console.err << "keyturn: the input ended before the " << prompt.name << "\n";
-                return false;
-            case Result::TooLong:
-                console.err << "keyturn: the " << prompt.name << " is longer than "
-                            << SecretLineReader::kMaxLine << " bytes\n";
-                return false;
+        if (SaidWhyNotRead(read, reader, "the terminal", prompt.name, "", console)) {
+            return false;
         }
     }
     return true;

@@ -300,11 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"LineOverTheLimit",
                     {"passwd", "SCOTT"},
                     "tiger\n" + std::string(4097, 'x') + "\nlion\nlion\n",
-                    "the new password (line 2 of 3 of standard input) is longer than 4096 bytes"},
+                    "the new password (line 2 of 3) is longer than 4096 bytes"},
         RefusalCase{"EndlessLineWithoutALineFeed", With(kAlterScott, "--lock"),
                     std::string(60000, '\0'),
-                    "the administrator password (line 1 of 1 of standard input) is longer than "
-                    "4096 bytes"},
+                    "the administrator password (line 1 of 1) is longer than 4096 bytes"},
         // Read whole, so refused by the checks.
         RefusalCase{"LinesAtTheLimit",
                     {"passwd", "SCOTT"},

@@ -9,11 +9,11 @@ TerminalPrompts runs keyturn on a pseudo-terminal that is its controlling termin
 as a login shell's would be: nothing typed is echoed, the terminal's mode is restored
 however the typing ends, Ctrl+Z and `fg` under a job-control shell ask again without
 echo, the pages holding the passwords are locked, and no typed password shows in the
-process's arguments or environment. Program checks what keyturn links and how it behaves without a terminal
-or a client library, where the alias listing still reads the files, with standard
-input that never ends, standard output that is closed and no locked memory allowed;
-ManualPage that
-the page renders cleanly and names every option.
+process's arguments or environment. Program checks what keyturn links and how it
+behaves without a terminal or a client library, where the alias listing still reads
+the files, with standard input that never ends, with standard output closed, and
+where no memory may be locked; ManualPage that the page renders cleanly and names
+every option.
 """
 
 import fcntl
@@ -322,7 +322,8 @@ class Program(unittest.TestCase):
         out = tempfile.TemporaryFile()
         err = tempfile.TemporaryFile()
         ran = subprocess.Popen([KEYTURN, *COMMANDS["passwd"][0], "--passwords-from-stdin"],
-                               env=database.env, stdin=subprocess.PIPE, stdout=out, stderr=err, bufsize=0)
+                               env=database.env, stdin=subprocess.PIPE, stdout=out, stderr=err,
+                               bufsize=0)
         written = 0
 
         def feed():  # like < /dev/zero, 1 GiB of it
@@ -342,8 +343,8 @@ class Program(unittest.TestCase):
         out.seek(0)
         err.seek(0)
         self.assertEqual(out.read(), b"")
-        self.assertEqual(err.read(), b"keyturn: the current password (line 1 of 3 of standard input) is "
-                              b"longer than 4096 bytes\n")
+        self.assertEqual(err.read(),
+                         b"keyturn: the current password (line 1 of 3) is longer than 4096 bytes\n")
         self.assertLess(written, 1 << 30)
         self.assertEqual(database.read(), before)
 
