@@ -2,6 +2,7 @@
 
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +33,12 @@ void LockPages(const void* data, std::size_t size) noexcept {
     const std::uintptr_t intoFirstPage = start % kPageSize;
     char* const firstPage = static_cast<char*>(const_cast<void*>(data)) - intoFirstPage;
     const std::size_t length = (intoFirstPage + size + kPageSize - 1) / kPageSize * kPageSize;
+#ifdef SYS_mlock
+    // Not through mlock(), which the sanitizers' run-time library makes do nothing.
+    (void)syscall(SYS_mlock, firstPage, length);
+#else
     (void)mlock(firstPage, length);
+#endif
 #ifdef MADV_DONTDUMP
     (void)madvise(firstPage, length, MADV_DONTDUMP);
 #endif
