@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -45,30 +47,35 @@ public:
     RegularFile& operator=(const RegularFile&) = delete;
 
     const std::optional<FileId>& Id() const { return id_; }
+    std::size_t Size() const { return static_cast<std::size_t>(size_); }
 
-    // The whole file, or nothing when it cannot be read or outgrows the cap,
-    // even while it is being read.
-    std::optional<std::string> Read() const {
-        if (!id_ || size_ > static_cast<off_t>(kMaxFileSize)) {
-            return std::nullopt;
+    enum class Outcome { Read, Unreadable, OverLimit };
+
+    // The whole file into `text`, unless it cannot be read or outgrows
+    // `limit`, even while it is being read.
+    Outcome Read(std::size_t limit, std::string& text) const {
+        if (!id_) {
+            return Outcome::Unreadable;
         }
-        std::string text;
-        text.reserve(static_cast<std::size_t>(size_));
+        if (Size() > limit) {
+            return Outcome::OverLimit;
+        }
+        text.reserve(Size());
         char buffer[16384];
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, sizeof buffer);
             if (got == 0) {
-                return text;
+                return Outcome::Read;
             }
             if (got < 0) {
                 if (errno == EINTR) {
                     continue;
                 }
-                return std::nullopt;
+                return Outcome::Unreadable;
             }
             text.append(buffer, static_cast<std::size_t>(got));
-            if (text.size() > kMaxFileSize) {
-                return std::nullopt;
+            if (text.size() > limit) {
+                return Outcome::OverLimit;
             }
         }
     }
@@ -82,7 +89,7 @@ private:
 class AliasReader {
 public:
     void ReadFile(const std::string& path, int depth) {
-        if (depth > kMaxIncludeDepth || readFiles_.size() >= kMaxFiles) {
+        if (Full()) {
             return;
         }
         const RegularFile file(path);
@@ -92,36 +99,71 @@ public:
         if (!id || std::find(readFiles_.begin(), readFiles_.end(), *id) != readFiles_.end()) {
             return;
         }
+        if (depth > kMaxIncludeDepth) {
+            return Skip(path, SkipReason::TooDeep);
+        }
+        if (readFiles_.size() >= kMaxFiles) {
+            return Skip(path, SkipReason::TooManyFiles);
+        }
         readFiles_.push_back(*id);
-        const std::optional<std::string> text = file.Read();
-        if (!text) {
-            return;
+        const std::size_t limit = std::min(kMaxFileSize, kMaxTotalSize - totalSize_);
+        std::string text;
+        switch (file.Read(limit, text)) {
+            case RegularFile::Outcome::Unreadable:
+                return;
+            case RegularFile::Outcome::OverLimit:
+                return Skip(path, file.Size() > kMaxFileSize || text.size() > kMaxFileSize
+                                      ? SkipReason::TooLarge
+                                      : SkipReason::OverTotalSize);
+            case RegularFile::Outcome::Read:
+                break;
         }
-        for (TnsNamesEntry& entry : ParseTnsNames(*text)) {
-            if (entry.kind == TnsNamesEntry::Kind::Include) {
-                ReadFile(IncludedPath(path, entry.text), depth + 1);
-            } else if (names_.insert(AliasKey(entry.text)).second) {
-                aliases_.push_back({std::move(entry.text), path});
+        totalSize_ += text.size();
+        const auto shared = std::make_shared<const std::string>(path);
+        ReadTnsNames(text, [&](TnsNamesEntry::Kind kind, std::string_view entry) {
+            if (kind == TnsNamesEntry::Kind::Include) {
+                ReadFile(IncludedPath(path, entry), depth + 1);
+                return !Full();
             }
-        }
+            std::string key = AliasKey(entry);
+            if (names_.find(key) != names_.end()) {
+                return true;
+            }
+            if (aliases_.size() >= kMaxAliases) {
+                Skip(path, SkipReason::TooManyAliases);
+                full_ = true;
+                return false;
+            }
+            names_.insert(std::move(key));
+            aliases_.push_back({std::string(entry), shared});
+            return true;
+        });
     }
 
-    std::vector<Alias> TakeAliases() { return std::move(aliases_); }
+    AliasList TakeAliases() { return {std::move(aliases_), std::move(skipped_)}; }
 
 private:
+    // Once kMaxAliases are kept and one more is found, the search ends.
+    bool Full() const { return full_; }
+
+    void Skip(const std::string& path, SkipReason reason) { skipped_.push_back({path, reason}); }
+
     // A relative include is relative to the file that names it.
-    static std::string IncludedPath(const std::string& including, const std::string& included) {
+    static std::string IncludedPath(const std::string& including, std::string_view included) {
         return (std::filesystem::path(including).parent_path() / included).string();
     }
 
     std::vector<FileId> readFiles_;
+    std::size_t totalSize_ = 0;
+    bool full_ = false;
     std::unordered_set<std::string> names_;
     std::vector<Alias> aliases_;
+    std::vector<SkippedFile> skipped_;
 };
 
 }  // namespace
 
-std::vector<Alias> ReadAliasFiles(const std::vector<std::string>& files) noexcept {
+AliasList ReadAliasFiles(const std::vector<std::string>& files) noexcept {
     AliasReader reader;
     try {
         for (const std::string& file : files) {
