@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -86,6 +88,30 @@ private:
     off_t size_ = 0;
 };
 
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Two spellings of one alias, which the client takes for the same, hash and
+// compare alike.
+struct KeyHash {
+    std::size_t operator()(std::string_view name) const {
+        std::size_t hash = 14695981039346656037ULL;
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
+        }
+        return hash;
+    }
+};
+
+struct SameKey {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](char x, char y) { return Upper(x) == Upper(y); });
+    }
+};
+
 class AliasReader {
 public:
     void ReadFile(const std::string& path, int depth) {
@@ -125,22 +151,28 @@ public:
                 ReadFile(IncludedPath(path, entry), depth + 1);
                 return !Full();
             }
-            std::string key = AliasKey(entry);
-            if (names_.find(key) != names_.end()) {
+            if (aliases_.size() < kMaxAliases) {
+                // Kept, and forgotten again when the name was found before.
+                if (!names_.insert(aliases_.emplace_back(Alias{std::string(entry), shared}).name)
+                         .second) {
+                    aliases_.pop_back();
+                }
                 return true;
             }
-            if (aliases_.size() >= kMaxAliases) {
-                Skip(path, SkipReason::TooManyAliases);
-                full_ = true;
-                return false;
+            if (names_.find(entry) != names_.end()) {
+                return true;  // an alias already kept is no loss
             }
-            names_.insert(std::move(key));
-            aliases_.push_back({std::string(entry), shared});
-            return true;
+            Skip(path, SkipReason::TooManyAliases);
+            full_ = true;
+            return false;
         });
     }
 
-    AliasList TakeAliases() { return {std::move(aliases_), std::move(skipped_)}; }
+    AliasList TakeAliases() {
+        names_.clear();
+        return {{std::make_move_iterator(aliases_.begin()), std::make_move_iterator(aliases_.end())},
+                std::move(skipped_)};
+    }
 
 private:
     // Once kMaxAliases are kept and one more is found, the search ends.
@@ -156,8 +188,10 @@ private:
     std::vector<FileId> readFiles_;
     std::size_t totalSize_ = 0;
     bool full_ = false;
-    std::unordered_set<std::string> names_;
-    std::vector<Alias> aliases_;
+    // The names kept, each seen through its alias: a deque never moves what
+    // it holds, so the views stay valid and no name is held twice.
+    std::deque<Alias> aliases_;
+    std::unordered_set<std::string_view, KeyHash, SameKey> names_;
     std::vector<SkippedFile> skipped_;
 };
 

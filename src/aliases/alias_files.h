@@ -41,10 +41,10 @@ struct AliasList {
 // Larger files are passed over whole: a cut one could name a different
 // include. The largest files in the wild hold some tens of thousands of
 // entries in a few MiB.
-inline constexpr std::size_t kMaxFileSize = std::size_t{64} * 1024 * 1024;
+inline constexpr std::size_t kMaxFileSize = std::size_t{32} * 1024 * 1024;
 // What one search reads in all, and the aliases it keeps: they bound the time
 // and the memory of a search over many large files.
-inline constexpr std::size_t kMaxTotalSize = std::size_t{128} * 1024 * 1024;
+inline constexpr std::size_t kMaxTotalSize = std::size_t{64} * 1024 * 1024;
 inline constexpr std::size_t kMaxAliases = 500'000;
 // How deep IFILE includes nest, and how many files one search reads at most.
 inline constexpr int kMaxIncludeDepth = 8;

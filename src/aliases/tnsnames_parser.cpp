@@ -1,5 +1,6 @@
 #include "aliases/tnsnames_parser.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "aliases/easy_connect.h"
@@ -188,7 +189,9 @@ private:
         if (first.kind != Token::Kind::Word || !IsAliasName(first.text)) {
             return false;
         }
-        std::vector<std::string_view> names{first.text};
+        // Kept between entries, so that most entries allocate nothing.
+        std::vector<std::string_view>& names = names_;
+        names.assign(1, first.text);
         while (NextContinues(Token::Kind::Comma)) {
             tokens_.Take();
             if (!NextIsName()) {
@@ -200,7 +203,7 @@ private:
             return false;
         }
         tokens_.Take();
-        if (names.size() == 1 && AliasKey(names.front()) == "IFILE") {
+        if (names.size() == 1 && IsInclude(names.front())) {
             return Include();
         }
         if (!ConnectValue() || !AtParameterEnd()) {
@@ -321,7 +324,15 @@ private:
         int& depth_;
     };
 
+    static bool IsInclude(std::string_view name) {
+        constexpr std::string_view kInclude = "IFILE";
+        return name.size() == kInclude.size() &&
+               std::equal(name.begin(), name.end(), kInclude.begin(),
+                          [](char c, char upper) { return (c & ~0x20) == upper; });
+    }
+
     Tokens tokens_;
+    std::vector<std::string_view> names_;
     const TnsNamesVisitor& visit_;
     bool stopped_ = false;
     int depth_ = 0;

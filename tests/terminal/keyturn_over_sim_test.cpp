@@ -526,7 +526,7 @@ TEST_F(AliasesTest, NamesAFileItSkipsAndWhy) {
     std::filesystem::resize_file(tnsAdminFile_, aliases::kMaxFileSize);
     folder_.Write("user/.tnsnames.ora", "OVER = (X = 1)\n#");
     std::filesystem::resize_file(userFile_, aliases::kMaxFileSize + 1);
-    const std::string skipped = "keyturn: " + userFile_ + ": skipped: larger than 64 MiB\n";
+    const std::string skipped = "keyturn: " + userFile_ + ": skipped: larger than 32 MiB\n";
 
     const Ran plain = Keyturn({"aliases"});
     EXPECT_EQ(plain.status, 0);
