@@ -103,9 +103,8 @@ int main() {
     }
     const fs::path base = pattern;
     constexpr std::size_t kMiB = 1024 * 1024;
-    std::printf("caps: %zu MiB a file, %zu MiB in all, %zu aliases\n",
-                aliases::kMaxFileSize / kMiB, aliases::kMaxTotalSize / kMiB,
-                aliases::kMaxAliases);
+    std::printf("caps: %zu MiB a file, %zu MiB in all, %zu aliases\n", aliases::kMaxFileSize / kMiB,
+                aliases::kMaxTotalSize / kMiB, aliases::kMaxAliases);
 
     const fs::path deep = LongFolder(base / "long", 3913 - 13);
     std::vector<std::string> many;

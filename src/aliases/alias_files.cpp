@@ -7,14 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 
+#include "aliases/ascii_case.h"
 #include "aliases/tnsnames_parser.h"
 
 namespace aliases {
@@ -88,17 +89,13 @@ private:
     off_t size_ = 0;
 };
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Two spellings of one alias, which the client takes for the same, hash and
 // compare alike.
 struct KeyHash {
     std::size_t operator()(std::string_view name) const {
         std::size_t hash = 14695981039346656037ULL;
         for (const char c : name) {
-            hash = (hash ^ static_cast<unsigned char>(Upper(c))) * 1099511628211ULL;
+            hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ULL;
         }
         return hash;
     }
@@ -106,9 +103,7 @@ struct KeyHash {
 
 struct SameKey {
     bool operator()(std::string_view a, std::string_view b) const {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [](char x, char y) { return Upper(x) == Upper(y); });
+        return EqualIgnoringAsciiCase(a, b);
     }
 };
 
@@ -170,8 +165,9 @@ public:
 
     AliasList TakeAliases() {
         names_.clear();
-        return {{std::make_move_iterator(aliases_.begin()), std::make_move_iterator(aliases_.end())},
-                std::move(skipped_)};
+        return {
+            {std::make_move_iterator(aliases_.begin()), std::make_move_iterator(aliases_.end())},
+            std::move(skipped_)};
     }
 
 private:
@@ -206,7 +202,11 @@ AliasList ReadAliasFiles(const std::vector<std::string>& files) noexcept {
     } catch (...) {
         // Out of memory: what was found so far still helps.
     }
-    return reader.TakeAliases();
+    try {
+        return reader.TakeAliases();
+    } catch (...) {
+        return {};
+    }
 }
 
 }  // namespace aliases

@@ -16,11 +16,11 @@ struct Alias {
 
 // Why a file was not read, or not read to its end.
 enum class SkipReason {
-    TooLarge,         // over kMaxFileSize
-    OverTotalSize,    // the files before it used up kMaxTotalSize
-    TooDeep,          // included more than kMaxIncludeDepth deep
-    TooManyFiles,     // after kMaxFiles others
-    TooManyAliases,   // kMaxAliases were found: the rest is left out
+    TooLarge,        // over kMaxFileSize
+    OverTotalSize,   // the files before it used up kMaxTotalSize
+    TooDeep,         // included more than kMaxIncludeDepth deep
+    TooManyFiles,    // after kMaxFiles others
+    TooManyAliases,  // kMaxAliases were found: the rest is left out
 };
 
 struct SkippedFile {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "aliases/ascii_case.h"
+
 namespace aliases {
 namespace {
 
@@ -19,22 +21,6 @@ bool IsHexDigit(char c) {
 
 bool IsNameCharacter(char c) {
     return IsLetterOrDigit(c) || c == '.' || c == '_' || c == '-' || c == '$';
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[i]) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Reads the connect string from the front, each step taking what it accepts.
@@ -69,8 +55,8 @@ public:
 
 private:
     void Scheme() {
-        for (const std::string_view scheme : {"tcps://", "tcp://", "//"}) {
-            if (StartsWithNoCase(rest_, scheme)) {
+        for (const std::string_view scheme : {"TCPS://", "TCP://", "//"}) {
+            if (EqualIgnoringAsciiCase(rest_.substr(0, scheme.size()), scheme)) {
                 rest_.remove_prefix(scheme.size());
                 return;
             }
@@ -99,9 +85,7 @@ private:
     // name=value pairs joined by &, each side a run of what a URL query holds
     // apart from its separators.
     bool Parameters() {
-        const auto isPart = [](char c) {
-            return c > ' ' && c != '&' && c != '=' && c != '\x7f';
-        };
+        const auto isPart = [](char c) { return c > ' ' && c != '&' && c != '=' && c != '\x7f'; };
         do {
             if (!Run(isPart) || !Take('=') || !Run(isPart)) {
                 return false;

@@ -1,8 +1,8 @@
 #include "aliases/tnsnames_parser.h"
 
-#include <algorithm>
 #include <cstddef>
 
+#include "aliases/ascii_case.h"
 #include "aliases/easy_connect.h"
 
 namespace aliases {
@@ -324,12 +324,7 @@ private:
         int& depth_;
     };
 
-    static bool IsInclude(std::string_view name) {
-        constexpr std::string_view kInclude = "IFILE";
-        return name.size() == kInclude.size() &&
-               std::equal(name.begin(), name.end(), kInclude.begin(),
-                          [](char c, char upper) { return (c & ~0x20) == upper; });
-    }
+    static bool IsInclude(std::string_view name) { return EqualIgnoringAsciiCase(name, "IFILE"); }
 
     Tokens tokens_;
     std::vector<std::string_view> names_;
@@ -370,9 +365,7 @@ bool IsAliasName(std::string_view name) {
 std::string AliasKey(std::string_view name) {
     std::string key(name);
     for (char& c : key) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = AsciiUpper(c);
     }
     return key;
 }

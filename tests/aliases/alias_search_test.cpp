@@ -60,12 +60,12 @@ TEST(AliasSearch, KnownAliasesComeFromEveryPlaceInOrderBesideTheClientsRealFile)
     const EnvironmentVariable oracleHome("ORACLE_HOME", (folder / "home").c_str());
     const EnvironmentVariable home("HOME", (folder / "user").c_str());
     EXPECT_EQ(testing::NamesAndFilesOf(KnownAliases()), (testing::NamesAndFiles{
-                                                             {"FIRST", admin},
-                                                             {"SHARED", admin},
-                                                             {"CLIENT_ONLY", client},
-                                                             {"HOME_ONLY", oracleHomeFile},
-                                                             {"USER_ONLY", user},
-                                                         }));
+                                                            {"FIRST", admin},
+                                                            {"SHARED", admin},
+                                                            {"CLIENT_ONLY", client},
+                                                            {"HOME_ONLY", oracleHomeFile},
+                                                            {"USER_ONLY", user},
+                                                        }));
 }
 
 // The demo ships a tnsnames.ora; it names what the stand-in's demo state

@@ -180,8 +180,8 @@ public:
         ui::AliasCompleter::AliasSource() = [state = state_] {
             state->started = true;
             // Released in time unless something waited for the reading.
-            state->answeredInTime = state->released.wait_for(std::chrono::seconds(30)) ==
-                                    std::future_status::ready;
+            state->answeredInTime =
+                state->released.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
             return aliases::AliasList{};
         };
     }
@@ -203,8 +203,7 @@ public:
 
 private:
     struct State {
-        explicit State(std::shared_future<void> whenReleased)
-            : released(std::move(whenReleased)) {}
+        explicit State(std::shared_future<void> whenReleased) : released(std::move(whenReleased)) {}
 
         std::shared_future<void> released;
         std::atomic<bool> started = false;
