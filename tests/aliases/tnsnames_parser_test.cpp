@@ -198,6 +198,21 @@ TEST(TnsNames, TextEndingAnywhereIsReadOnlyToItsEnd) {
     EXPECT_EQ(ParseTnsNames(text), (std::vector{A("A"), I("b.ora"), A("C"), A("D")}));
 }
 
+// Real descriptors nest a handful of levels; any text may nest without end,
+// and must not take the reader's stack with it.
+TEST(TnsNames, NestingBeyondAnyDescriptorSpoilsOnlyItsEntry) {
+    const auto nested = [](std::size_t levels) {
+        std::string text;
+        for (std::size_t i = 0; i < levels; ++i) {
+            text += "(X = ";
+        }
+        return text + "1" + std::string(levels, ')');
+    };
+    const std::string text =
+        "DEEP = " + nested(200000) + "\nNESTED = " + nested(16) + "\nNEXT = (X = 1)\n";
+    EXPECT_EQ(ParseTnsNames(text), (std::vector{A("NESTED"), A("NEXT")}));
+}
+
 TEST(TnsNames, AliasKeyIgnoresAsciiCaseOnly) {
     EXPECT_EQ(AliasKey("Sales.Example.com"), AliasKey("SALES.EXAMPLE.COM"));
     EXPECT_NE(AliasKey("A-1"), AliasKey("A_1"));
