@@ -102,7 +102,7 @@ int main() {
         return 1;
     }
     const fs::path base = pattern;
-    constexpr std::size_t kMiB = 1024 * 1024;
+    constexpr std::size_t kMiB = std::size_t{1024} * 1024;
     std::printf("caps: %zu MiB a file, %zu MiB in all, %zu aliases\n", aliases::kMaxFileSize / kMiB,
                 aliases::kMaxTotalSize / kMiB, aliases::kMaxAliases);
 
