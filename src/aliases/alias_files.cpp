@@ -1,83 +1,16 @@
 #include "aliases/alias_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <unordered_set>
 #include <utility>
 
 #include "aliases/tnsnames_parser.h"
+#include "base/regular_file.h"
 
 namespace aliases {
 namespace {
-
-struct FileId {
-    dev_t device;
-    ino_t inode;
-
-    bool operator==(const FileId&) const = default;
-};
-
-// An open file that is a regular one. Opening without blocking means a FIFO
-// or a device put where the file should be never holds the reader up; fstat
-// then turns it away before anything is read.
-class RegularFile {
-public:
-    explicit RegularFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
-        struct stat info {};
-        if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
-            id_ = FileId{info.st_dev, info.st_ino};
-            size_ = info.st_size;
-        }
-    }
-    ~RegularFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
-
-    const std::optional<FileId>& Id() const { return id_; }
-
-    // The whole file, or nothing when it cannot be read or outgrows the cap,
-    // even while it is being read.
-    std::optional<std::string> Read() const {
-        if (!id_ || size_ > static_cast<off_t>(kMaxFileSize)) {
-            return std::nullopt;
-        }
-        std::string text;
-        text.reserve(static_cast<std::size_t>(size_));
-        char buffer[16384];
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got == 0) {
-                return text;
-            }
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return std::nullopt;
-            }
-            text.append(buffer, static_cast<std::size_t>(got));
-            if (text.size() > kMaxFileSize) {
-                return std::nullopt;
-            }
-        }
-    }
-
-private:
-    int fd_;
-    std::optional<FileId> id_;
-    off_t size_ = 0;
-};
 
 class AliasReader {
 public:
@@ -85,15 +18,15 @@ public:
         if (depth > kMaxIncludeDepth || readFiles_.size() >= kMaxFiles) {
             return;
         }
-        const RegularFile file(path);
-        const std::optional<FileId>& id = file.Id();
+        const base::RegularFile file(path);
+        const std::optional<base::FileId>& id = file.Id();
         // A file reached again, through an include or another search
         // folder, was read the first time: this also ends include loops.
         if (!id || std::find(readFiles_.begin(), readFiles_.end(), *id) != readFiles_.end()) {
             return;
         }
         readFiles_.push_back(*id);
-        const std::optional<std::string> text = file.Read();
+        const std::optional<std::string> text = file.Read(kMaxFileSize);
         if (!text) {
             return;
         }
@@ -114,7 +47,7 @@ private:
         return (std::filesystem::path(including).parent_path() / included).string();
     }
 
-    std::vector<FileId> readFiles_;
+    std::vector<base::FileId> readFiles_;
     std::unordered_set<std::string> names_;
     std::vector<Alias> aliases_;
 };

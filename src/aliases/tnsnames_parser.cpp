@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "base/ascii.h"
+
 namespace aliases {
 namespace {
 
@@ -229,9 +231,8 @@ bool IsAliasName(std::string_view name) {
         return false;
     }
     for (const char c : name) {
-        const bool letterOrDigit =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && c != '_' && c != '.' && c != '$' && c != '-') {
+        if (!base::IsAsciiLetter(c) && !base::IsAsciiDigit(c) && c != '_' && c != '.' && c != '$' &&
+            c != '-') {
             return false;
         }
     }
@@ -239,13 +240,7 @@ bool IsAliasName(std::string_view name) {
 }
 
 std::string AliasKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return key;
+    return base::AsciiUpperCased(name);
 }
 
 }  // namespace aliases

@@ -63,7 +63,7 @@ void AliasCompleter::Load() {
     QStringList names;
     for (const aliases::Alias& alias : aliases::KnownAliases()) {
         names.append(
-            QString::fromLocal8Bit(alias.name.data(), static_cast<qsizetype>(alias.name.size())));
+            QString::fromUtf8(alias.name.data(), static_cast<qsizetype>(alias.name.size())));
     }
     names.sort(Qt::CaseInsensitive);
     model_->setStringList(names);
