@@ -32,16 +32,4 @@ inline std::string AsciiUpperCased(std::string_view text) {
     return upper;
 }
 
-inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace base
