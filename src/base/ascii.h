@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,12 @@ inline void UpperCaseAscii(std::string& text, std::size_t from = 0) {
     for (std::size_t i = from; i < text.size(); ++i) {
         text[i] = AsciiUpper(text[i]);
     }
+}
+
+constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiUpper(x) == AsciiUpper(y);
+           });
 }
 
 inline std::string AsciiUpperCased(std::string_view text) {

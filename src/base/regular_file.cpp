@@ -39,33 +39,39 @@ RegularFile::~RegularFile() {
     }
 }
 
-std::optional<std::string> RegularFile::Read(std::size_t maxSize) const {
-    if (!id_ || static_cast<std::size_t>(size_) > maxSize) {
-        return std::nullopt;
+RegularFile::Outcome RegularFile::Read(std::size_t limit, std::string& text) const {
+    if (!id_) {
+        return Outcome::Unreadable;
     }
-    std::string text;
-    text.reserve(static_cast<std::size_t>(size_));
+    if (Size() > limit) {
+        return Outcome::OverLimit;
+    }
+    text.reserve(Size());
     char buffer[16384];
     for (;;) {
         const ssize_t got = ::read(fd_, buffer, sizeof buffer);
         if (got == 0) {
-            return text;
+            return Outcome::Read;
         }
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return std::nullopt;
+            return Outcome::Unreadable;
         }
         text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > maxSize) {
-            return std::nullopt;
+        if (text.size() > limit) {
+            return Outcome::OverLimit;
         }
     }
 }
 
 std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxSize) {
-    return RegularFile(path).Read(maxSize);
+    std::string text;
+    if (RegularFile(path).Read(maxSize, text) != RegularFile::Outcome::Read) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace base

@@ -44,10 +44,14 @@ public:
 
     // The file's identity; none when the path names no regular file.
     const std::optional<FileId>& Id() const { return id_; }
+    // Its size when it was opened.
+    std::size_t Size() const { return static_cast<std::size_t>(size_); }
 
-    // The whole file, or nothing when it is no regular file, cannot be read, or grows
-    // past `maxSize` bytes, even while it is being read.
-    std::optional<std::string> Read(std::size_t maxSize = kNoSizeLimit) const;
+    enum class Outcome { Read, Unreadable, OverLimit };
+
+    // The whole file into `text`, unless it is no regular file, cannot be read, or
+    // grows past `limit` bytes, even while it is being read.
+    Outcome Read(std::size_t limit, std::string& text) const;
 
 private:
     int fd_ = -1;
