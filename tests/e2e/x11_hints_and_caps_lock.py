@@ -74,7 +74,6 @@ def other_window(env, main):
         if windows:
             return windows[0]
         time.sleep(0.1)
-    screenshots.save_png(window_checks.read_xwd_area(os.path.join(os.environ["DBG"], "Xvfb_screen0"), 0, 0, 1280, 1024), "debug")
     fail("no dialog came up over the main window")
 
 
@@ -118,7 +117,6 @@ def main():
         return SKIP
 
     work = tempfile.mkdtemp(prefix="keyturn-hints-")
-    os.environ["DBG"] = work
     server, display = x11.start_x_server(work)
     program = None
     try:

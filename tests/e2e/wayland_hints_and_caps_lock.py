@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Starts the built zel on a private headless sway and checks what the
+compositor is told of its windows, and the Caps Lock warning.
+
+Usage: wayland_hints_and_caps_lock.py ZEL LIBOCISIM DEMO_STATE
+
+The sizes and parents: sway floats the main window, as it does a toplevel
+whose minimum and maximum size are one; and zel's own protocol log
+(WAYLAND_DEBUG) shows that the main window, a message box and the error
+dialog each ask for one fixed size, the two dialogs with the main window as
+their parent. sway 1.7 keeps a toplevel's parent to itself, so the log is
+where it shows. No password is typed while the log is written.
+
+Then Caps Lock, as a virtual keyboard (wtype) reports it locked: no warning in
+Database or Username, a warning below a focused password field, gone when the
+lock goes off and when the focus leaves. Each wtype is a keyboard of its own
+whose locks go with it, so one wtype holds the lock through each step.
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import caps_lock_checks
+import screenshots
+import wayland_modes_and_close as wayland
+import window_checks
+
+SKIP = 77
+MAIN_TITLE = "Keyturn v1.0.4"
+# How long each step of the Caps Lock sequence lasts: far longer than zel
+# takes to show or hide the warning, even under a sanitizer.
+STEP_MS = "3000"
+fail = window_checks.fail
+REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(\w+)\((.*)\)")
+
+
+def toplevels(log_path):
+    """Every xdg_toplevel zel made, in order: its title, sizes and parent."""
+    made, current = [], {}
+    with open(log_path, errors="replace") as f:
+        for line in f:
+            found = REQUEST.search(line)
+            if not found:
+                continue
+            number, request, arguments = found.groups()
+            entry = current.setdefault(number, {"id": number})
+            if request == "set_title":
+                entry["title"] = json.loads(arguments) if arguments.startswith('"') else arguments
+            elif request in ("set_min_size", "set_max_size"):
+                entry[request] = tuple(int(v) for v in arguments.split(","))
+            elif request == "set_parent":
+                parent = re.search(r"xdg_toplevel@(\d+)", arguments)
+                entry["parent"] = parent.group(1) if parent else None
+            elif request == "destroy":
+                made.append(current.pop(number))
+    return made + list(current.values())
+
+
+def expect_fixed(entry, what):
+    minimum, maximum = entry.get("set_min_size"), entry.get("set_max_size")
+    if not minimum or minimum != maximum or 0 in minimum:
+        fail("%s asks for no fixed size: minimum %s, maximum %s" % (what, minimum, maximum))
+
+
+def expect_dialog_of_main(log_path, title, what):
+    made = toplevels(log_path)
+    mains = [entry for entry in made if entry.get("title") == MAIN_TITLE]
+    dialogs = [entry for entry in made if entry.get("title") == title]
+    if not mains or not dialogs:
+        fail("the protocol log holds no %s" % (what if mains else "main window"))
+    expect_fixed(dialogs[-1], what)
+    if dialogs[-1].get("parent") != mains[-1]["id"]:
+        fail("%s has the parent %s, not the main window" % (what, dialogs[-1].get("parent")))
+
+
+def windows_of(session, pid):
+    """The floating windows of `pid` in sway's tree: title and focus."""
+    found = []
+
+    def walk(node):
+        if node.get("pid") == pid:
+            found.append((node.get("name"), node.get("type"), node.get("focused")))
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            walk(child)
+
+    walk(json.loads(session.run("swaymsg", "-r", "-t", "get_tree")))
+    return found
+
+
+def grab_window(session, pid, title):
+    """The content of the window of `pid` named `title`, as grim takes it."""
+    def walk(node):
+        if node.get("pid") == pid and node.get("name") == title:
+            return node
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            found = walk(child)
+            if found:
+                return found
+        return None
+
+    node = walk(json.loads(session.run("swaymsg", "-r", "-t", "get_tree")))
+    if node is None:
+        fail("no window %s" % title)
+    content = node["window_rect"]
+    geometry = "%d,%d %dx%d" % (node["rect"]["x"] + content["x"], node["rect"]["y"] + content["y"],
+                                content["width"], content["height"])
+    return window_checks.read_ppm(session.run("grim", "-t", "ppm", "-g", geometry, "-"))
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    missing = [tool for tool in wayland.TOOLS if not shutil.which(tool)]
+    if missing:
+        print("SKIP: %s not installed" % ", ".join(missing), file=sys.stderr)
+        return SKIP
+
+    work = tempfile.mkdtemp(prefix="keyturn-wayland-hints-")
+    session = None
+    program = None
+    try:
+        session = wayland.Session(work)
+        session.wait_until_ready()
+        zel = wayland.copy_for_user(sys.argv[1], work)
+        sim = wayland.copy_for_user(sys.argv[2], work)
+        state = wayland.copy_for_user(sys.argv[3], work)
+        env = dict(session.env, QT_QPA_PLATFORM="wayland", OCISIM_STATE=state,
+                   ZEL_OCI_LIBRARY=sim, XDG_CONFIG_HOME=os.path.join(work, "config"),
+                   WAYLAND_DEBUG="client")
+        options = [option.split("=", 1) for option in env.get("LSAN_OPTIONS", "").split(":")
+                   if option]
+        env["LSAN_OPTIONS"] = ":".join(
+            "%s=%s" % (key, wayland.copy_for_user(value, work) if key == "suppressions"
+                       else value)
+            for key, value in options)
+        log_path = os.path.join(work, "protocol.log")
+        with open(log_path, "w") as log:
+            program = subprocess.Popen(session.as_user + [zel], env=env, stderr=log)
+
+        def focused(title):
+            def check():
+                if program.poll() is not None:
+                    fail("zel ended with status %d" % program.returncode)
+                return any(name == title and focus
+                           for name, _, focus in windows_of(session, program.pid))
+            return check
+
+        wayland.poll("the main window did not come up with the focus", 15, focused(MAIN_TITLE))
+        if ("Keyturn v1.0.4", "floating_con", True) not in windows_of(session, program.pid):
+            fail("sway does not float the main window: %s" % windows_of(session, program.pid))
+        made = [entry for entry in toplevels(log_path) if entry.get("title") == MAIN_TITLE]
+        if not made:
+            fail("the protocol log holds no main window")
+        expect_fixed(made[-1], "the main window")
+
+        def grab():
+            return grab_window(session, program.pid, MAIN_TITLE)
+
+        window_checks.expect_window(grab, window_checks.SIMPLE, False)
+
+        # Alter User with every field empty: a message box asks for a username.
+        session.run("wtype", "-k", "Return")
+        wayland.poll("no message box came up", 15, focused("Keyturn"))
+        expect_dialog_of_main(log_path, "Keyturn", "the message box")
+        session.run("wtype", "-k", "Escape")
+        wayland.poll("the message box did not close", 15, focused(MAIN_TITLE))
+
+        # An alias the stand-in does not know, in advanced mode with no
+        # administrator account: the error dialog, with no password typed.
+        session.run("wtype", "-M", "shift", "-k", "Tab", "-m", "shift")
+        session.run("wtype", "NOWHERE\tSCOTT")
+        session.run("wtype", "-M", "ctrl", "m", "-m", "ctrl")
+        window_checks.expect_window(grab, window_checks.ADVANCED, True)
+        session.run("wtype", "-k", "Return")
+        wayland.poll("no error dialog came up", 15, focused("Keyturn - Oracle Error"))
+        expect_dialog_of_main(log_path, "Keyturn - Oracle Error", "the error dialog")
+        session.run("wtype", "-k", "Escape")
+        wayland.poll("the error dialog did not close", 15, focused(MAIN_TITLE))
+        session.run("wtype", "-M", "ctrl", "m", "-m", "ctrl")
+        window_checks.expect_window(grab, window_checks.SIMPLE, False)
+
+        # Caps Lock: the focus goes to Database, then down the form and back,
+        # the lock held by one wtype for each stretch.
+        session.run("wtype", "-M", "shift", "-k", "Tab", "-m", "shift")
+        warning = caps_lock_checks.Warning(grab)
+
+        def with_lock(*keys, hold_ms=4000):
+            """Locks Caps Lock, types `keys` and holds the lock; returns at once."""
+            return session.start(["wtype", "-M", "capslock", *keys, "-s", str(hold_ms)])
+
+        held = with_lock()
+        warning.expect_none_for_a_while("Database")
+        held.wait(timeout=15)
+        held = with_lock("-k", "Tab")
+        warning.expect_none_for_a_while("Username")
+        held.wait(timeout=15)
+        # One wtype for the rest, each step held long enough to be seen: the
+        # lock and Tab to Current Password, the lock off, on again, and
+        # Shift+Tab back to Username.
+        held = session.start(["wtype", "-M", "capslock", "-k", "Tab", "-s", STEP_MS,
+                              "-m", "capslock", "-s", STEP_MS, "-M", "capslock", "-s", STEP_MS,
+                              "-M", "shift", "-k", "Tab", "-m", "shift", "-s", STEP_MS])
+        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Current Password")
+        screenshots.save_png(grab(), "caps_lock_wayland")
+        warning.expect(None, "Caps Lock off", timeout=8)
+        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Caps Lock on again", timeout=8)
+        warning.expect(None, "back to Username", timeout=8)
+        held.wait(timeout=30)
+
+        session.run("swaymsg", "[pid=%d] kill" % program.pid)
+        wayland.close_again_if_lost(session, program)
+        if program.wait(timeout=15) != 0:
+            fail("zel ended with status %d" % program.returncode)
+        print("zel on sway: fixed sizes and the main window as the dialogs' parent; the Caps "
+              "Lock warning for the password fields only, gone with the lock and the focus")
+        return 0
+    finally:
+        window_checks.end(program)
+        if session is not None:
+            session.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
