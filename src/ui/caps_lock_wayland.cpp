@@ -63,12 +63,12 @@ public:
 
 private:
     // The first seat is the one Qt takes its keyboard from as well.
-    static void Global(void* data, wl_registry* registry, std::uint32_t name,
-                       const char* interface, std::uint32_t version) {
+    static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version) {
         auto* self = static_cast<WaylandKeyboard*>(data);
         if (self->seat_ == nullptr && std::strcmp(interface, wl_seat_interface.name) == 0) {
-            self->seat_ = static_cast<wl_seat*>(wl_registry_bind(
-                registry, name, &wl_seat_interface, std::min(version, kSeatVersion)));
+            self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface,
+                                                                 std::min(version, kSeatVersion)));
             wl_seat_add_listener(self->seat_, &kSeatListener, self);
         }
     }
@@ -144,8 +144,8 @@ private:
 
     static constexpr wl_registry_listener kRegistryListener = {&Global, &GlobalRemove};
     static constexpr wl_seat_listener kSeatListener = {&Capabilities, &SeatName};
-    static constexpr wl_keyboard_listener kKeyboardListener = {
-        &Keymap, &Enter, &Leave, &Key, &Modifiers, &RepeatInfo};
+    static constexpr wl_keyboard_listener kKeyboardListener = {&Keymap, &Enter,     &Leave,
+                                                               &Key,    &Modifiers, &RepeatInfo};
 
     CapsLockState& state_;
     xkb_context* context_;

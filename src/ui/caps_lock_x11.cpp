@@ -5,9 +5,16 @@
 #include <xcb/xcb.h>
 // The XKB header is C and names a member `explicit`, as Qt's own xcb code works
 // around too.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_member
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

@@ -50,9 +50,8 @@ TEST_F(CapsLockWarningTest, ShowsBelowAFocusedPasswordFieldOnlyWhileTheLockIsOn)
         const char* field;
         bool warned;
     } rows[] = {
-        {"IDC_DATABASE", false},         {"IDC_USERNAME", false},
-        {"IDC_NEW_PASSWORD", true},      {"IDC_REPEAT_PASSWORD", true},
-        {"IDC_DBA_ACCOUNT", false},      {"IDC_DBA_PASSWORD", true},
+        {"IDC_DATABASE", false},       {"IDC_USERNAME", false},    {"IDC_NEW_PASSWORD", true},
+        {"IDC_REPEAT_PASSWORD", true}, {"IDC_DBA_ACCOUNT", false}, {"IDC_DBA_PASSWORD", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field);
