@@ -90,7 +90,7 @@ private:
                        std::uint32_t size) {
         auto* self = static_cast<WaylandKeyboard*>(data);
         self->DropKeymap();
-        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+        if (self->context_ != nullptr && format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
             void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
             if (text != MAP_FAILED) {
                 self->keymap_ = xkb_keymap_new_from_buffer(

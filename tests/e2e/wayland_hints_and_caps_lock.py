@@ -36,6 +36,9 @@ MAIN_TITLE = "Keyturn v1.0.4"
 # How long each step of the Caps Lock sequence lasts: far longer than zel
 # takes to show or hide the warning, even under a sanitizer.
 STEP_MS = "3000"
+# Watched for no warning from the start: the two steps before Current
+# Password, less a margin for wtype's start.
+STEPS_BEFORE_WARNING = 4.5
 fail = window_checks.fail
 REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(\w+)\((.*)\)")
 
@@ -131,8 +134,9 @@ def main():
         zel = wayland.copy_for_user(sys.argv[1], work)
         sim = wayland.copy_for_user(sys.argv[2], work)
         state = wayland.copy_for_user(sys.argv[3], work)
+        config_home = os.path.join(work, "config")
         env = dict(session.env, QT_QPA_PLATFORM="wayland", OCISIM_STATE=state,
-                   ZEL_OCI_LIBRARY=sim, XDG_CONFIG_HOME=os.path.join(work, "config"),
+                   ZEL_OCI_LIBRARY=sim, XDG_CONFIG_HOME=config_home,
                    WAYLAND_DEBUG="client")
         options = [option.split("=", 1) for option in env.get("LSAN_OPTIONS", "").split(":")
                    if option]
@@ -186,38 +190,29 @@ def main():
         session.run("wtype", "-M", "ctrl", "m", "-m", "ctrl")
         window_checks.expect_window(grab, window_checks.SIMPLE, False)
 
-        # Caps Lock: the focus goes to Database, then down the form and back,
-        # the lock held by one wtype for each stretch.
+        # Caps Lock from Database down the form and back, one wtype holding
+        # the lock throughout, each step long enough to be seen: Database and
+        # Username with the lock, Current Password, the lock off and on again,
+        # and Shift+Tab back to Username and Database.
         session.run("wtype", "-M", "shift", "-k", "Tab", "-m", "shift")
         warning = caps_lock_checks.Warning(grab)
-
-        def with_lock(*keys, hold_ms=4000):
-            """Locks Caps Lock, types `keys` and holds the lock; returns at once."""
-            return session.start(["wtype", "-M", "capslock", *keys, "-s", str(hold_ms)])
-
-        held = with_lock()
-        warning.expect_none_for_a_while("Database")
-        held.wait(timeout=15)
-        held = with_lock("-k", "Tab")
-        warning.expect_none_for_a_while("Username")
-        held.wait(timeout=15)
-        # One wtype for the rest, each step held long enough to be seen: the
-        # lock and Tab to Current Password, the lock off, on again, and
-        # Shift+Tab back to Username.
-        held = session.start(["wtype", "-M", "capslock", "-k", "Tab", "-s", STEP_MS,
-                              "-m", "capslock", "-s", STEP_MS, "-M", "capslock", "-s", STEP_MS,
-                              "-M", "shift", "-k", "Tab", "-m", "shift", "-s", STEP_MS])
-        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Current Password")
+        back = ["-M", "shift", "-k", "Tab", "-m", "shift", "-s", STEP_MS]
+        held = session.start(["wtype", "-M", "capslock", "-s", STEP_MS, "-k", "Tab",
+                              "-s", STEP_MS, "-k", "Tab", "-s", STEP_MS, "-m", "capslock",
+                              "-s", STEP_MS, "-M", "capslock", "-s", STEP_MS, *back, *back])
+        warning.expect_none_for_a_while("Database and Username", seconds=STEPS_BEFORE_WARNING)
+        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Current Password", timeout=8)
         screenshots.save_png(grab(), "caps_lock_wayland")
         warning.expect(None, "Caps Lock off", timeout=8)
         warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Caps Lock on again", timeout=8)
         warning.expect(None, "back to Username", timeout=8)
+        warning.expect_none_for_a_while("back to Username and Database", seconds=4)
         held.wait(timeout=30)
 
         session.run("swaymsg", "[pid=%d] kill" % program.pid)
         wayland.close_again_if_lost(session, program)
-        if program.wait(timeout=15) != 0:
-            fail("zel ended with status %d" % program.returncode)
+        window_checks.expect_closed_and_saved(program, config_home, "sway", expand=0,
+                                              database="NOWHERE")
         print("zel on sway: fixed sizes and the main window as the dialogs' parent; the Caps "
               "Lock warning for the password fields only, gone with the lock and the focus")
         return 0

@@ -65,37 +65,32 @@ def transient_for(env, window):
     return int(found.group(1), 16) if found else None
 
 
-def other_window(env, main):
-    """The window besides the main one that came up: the dialog just opened."""
-    deadline = time.monotonic() + 15
+def dialogs_over(env, main):
+    """The windows besides the main one that are on the screen."""
+    code, out = x11.xdotool(env, "search", "--onlyvisible", "--name", ".")
+    return [w for w in out.split() if w != main] if code == 0 else []
+
+
+def wait_for(what, check, timeout=15):
+    deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        code, out = x11.xdotool(env, "search", "--onlyvisible", "--name", ".")
-        windows = [w for w in out.split() if w != main] if code == 0 else []
-        if windows:
-            return windows[0]
+        found = check()
+        if found:
+            return found
         time.sleep(0.1)
-    fail("no dialog came up over the main window")
+    fail(what)
 
 
 def expect_dialog(env, main, what):
     """A dialog over the main window with the hints; closed again with Escape."""
-    dialog = other_window(env, main)
+    dialog = wait_for("%s did not come up" % what, lambda: dialogs_over(env, main))[0]
     expect_fixed_and_unmaximisable(env, dialog, what)
     if transient_for(env, dialog) != int(main):
         fail("%s: not transient for the main window (WM_TRANSIENT_FOR %s)"
              % (what, transient_for(env, dialog)))
     x11.run(env, "windowfocus", "--sync", dialog)
     x11.run(env, "key", "Escape")
-    deadline = time.monotonic() + 10
-    while other_window_gone(env, main) is False:
-        if time.monotonic() > deadline:
-            fail("%s: Escape did not close it" % what)
-        time.sleep(0.1)
-
-
-def other_window_gone(env, main):
-    code, out = x11.xdotool(env, "search", "--onlyvisible", "--name", ".")
-    return code != 0 or not [w for w in out.split() if w != main]
+    wait_for("%s: Escape did not close it" % what, lambda: not dialogs_over(env, main))
 
 
 def type_text(env, text):
@@ -123,8 +118,9 @@ def main():
         shutil.copy(demo_state, os.path.join(work, "state.json"))
         runtime = os.path.join(work, "runtime")
         os.mkdir(runtime, 0o700)
+        config_home = os.path.join(work, "config")
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
-                   XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=config_home, XDG_RUNTIME_DIR=runtime,
                    OCISIM_STATE=os.path.join(work, "state.json"), ZEL_OCI_LIBRARY=sim)
         env.pop("WAYLAND_DISPLAY", None)
         program = subprocess.Popen([zel], env=env)
@@ -178,8 +174,8 @@ def main():
         warning.expect(None, "Caps Lock off in New Password")
 
         x11.ask_to_close(display, main_window)
-        if program.wait(timeout=15) != 0:
-            fail("zel ended with status %d" % program.returncode)
+        window_checks.expect_closed_and_saved(program, config_home, "the window manager",
+                                              expand=0, database="DEMO")
         print("zel on X11: fixed sizes, no maximise and transient dialogs in the hints; the "
               "Caps Lock warning for the password fields only, gone with Caps Lock and focus")
         return 0
