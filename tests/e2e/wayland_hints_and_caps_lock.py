@@ -33,12 +33,9 @@ import window_checks
 
 SKIP = 77
 MAIN_TITLE = "Keyturn v1.0.4"
-# How long each step of the Caps Lock sequence lasts: far longer than zel
-# takes to show or hide the warning, even under a sanitizer.
-STEP_MS = "3000"
-# Watched for no warning from the start: the two steps before Current
-# Password, less a margin for wtype's start.
-STEPS_BEFORE_WARNING = 4.5
+# Longer than any step of the Caps Lock checks waits.
+HOLD_MS = "60000"
+SHIFT_TAB = ("-M", "shift", "-k", "Tab", "-m", "shift")
 fail = window_checks.fail
 REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(\w+)\((.*)\)")
 
@@ -128,6 +125,7 @@ def main():
     work = tempfile.mkdtemp(prefix="keyturn-wayland-hints-")
     session = None
     program = None
+    holding = []
     try:
         session = wayland.Session(work)
         session.wait_until_ready()
@@ -178,7 +176,7 @@ def main():
 
         # An alias the stand-in does not know, in advanced mode with no
         # administrator account: the error dialog, with no password typed.
-        session.run("wtype", "-M", "shift", "-k", "Tab", "-m", "shift")
+        session.run("wtype", *SHIFT_TAB)
         session.run("wtype", "NOWHERE\tSCOTT")
         session.run("wtype", "-M", "ctrl", "m", "-m", "ctrl")
         window_checks.expect_window(grab, window_checks.ADVANCED, True)
@@ -190,24 +188,44 @@ def main():
         session.run("wtype", "-M", "ctrl", "m", "-m", "ctrl")
         window_checks.expect_window(grab, window_checks.SIMPLE, False)
 
-        # Caps Lock from Database down the form and back, one wtype holding
-        # the lock throughout, each step long enough to be seen: Database and
-        # Username with the lock, Current Password, the lock off and on again,
-        # and Shift+Tab back to Username and Database.
-        session.run("wtype", "-M", "shift", "-k", "Tab", "-m", "shift")
+        # Caps Lock from Database down the form and back. Each step is a
+        # wtype that locks Caps Lock, types its keys and holds on until the
+        # step's check is done; a wtype without the lock turns it off.
+        session.run("wtype", *SHIFT_TAB)
         warning = caps_lock_checks.Warning(grab)
-        back = ["-M", "shift", "-k", "Tab", "-m", "shift", "-s", STEP_MS]
-        held = session.start(["wtype", "-M", "capslock", "-s", STEP_MS, "-k", "Tab",
-                              "-s", STEP_MS, "-k", "Tab", "-s", STEP_MS, "-m", "capslock",
-                              "-s", STEP_MS, "-M", "capslock", "-s", STEP_MS, *back, *back])
-        warning.expect_none_for_a_while("Database and Username", seconds=STEPS_BEFORE_WARNING)
-        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Current Password", timeout=8)
+
+        def step(*keys):
+            held = session.start(["wtype", *keys, "-s", HOLD_MS])
+            holding.append(held)
+            return held
+
+        def stop(*held):
+            for process in held:
+                process.terminate()
+                process.wait(timeout=10)
+
+        locked = step("-M", "capslock")
+        warning.expect_none_for_a_while("Database")
+        stop(locked)
+        locked = step("-M", "capslock", "-k", "Tab")
+        warning.expect_none_for_a_while("Username")
+        stop(locked)
+        locked = step("-M", "capslock", "-k", "Tab")
+        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Current Password", timeout=10)
         screenshots.save_png(grab(), "caps_lock_wayland")
-        warning.expect(None, "Caps Lock off", timeout=8)
-        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Caps Lock on again", timeout=8)
-        warning.expect(None, "back to Username", timeout=8)
-        warning.expect_none_for_a_while("back to Username and Database", seconds=4)
-        held.wait(timeout=30)
+        unlocked = step("-m", "capslock")
+        warning.expect(None, "Caps Lock off", timeout=10)
+        stop(unlocked, locked)
+        locked = step("-M", "capslock")
+        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Caps Lock on again", timeout=10)
+        stop(locked)
+        locked = step("-M", "capslock", *SHIFT_TAB)
+        warning.expect(None, "back to Username", timeout=10)
+        warning.expect_none_for_a_while("back to Username")
+        stop(locked)
+        locked = step("-M", "capslock", *SHIFT_TAB)
+        warning.expect_none_for_a_while("back to Database")
+        stop(locked)
 
         session.run("swaymsg", "[pid=%d] kill" % program.pid)
         wayland.close_again_if_lost(session, program)
@@ -217,6 +235,10 @@ def main():
               "Lock warning for the password fields only, gone with the lock and the focus")
         return 0
     finally:
+        for held in holding:
+            if held.poll() is None:
+                held.kill()
+                held.wait()
         window_checks.end(program)
         if session is not None:
             session.stop()
