@@ -94,8 +94,12 @@ CapsLockBalloon::CapsLockBalloon(QWidget& dialog, const QString& title, const QS
 }
 
 void CapsLockBalloon::ShowUnder(const QLineEdit& field) {
-    const QPoint tip = field.mapToGlobal(QPoint(kStemInset, field.height()));
-    move(tip - QPoint(kStemInset, 0));
+    const QPoint place = field.mapToGlobal(QPoint(0, field.height()));
+    // A Wayland popup stays where it was first shown: it moves by showing anew.
+    if (isVisible() && pos() != place) {
+        hide();
+    }
+    move(place);
     if (!isVisible()) {
         show();
         QAccessibleEvent shown(this, QAccessible::Alert);
