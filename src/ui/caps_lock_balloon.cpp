@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+#include <QWindow>
 
 namespace ui {
 
@@ -41,8 +42,9 @@ QAccessibleInterface* BalloonFactory(const QString& className, QObject* object) 
 }  // namespace
 
 CapsLockBalloon::CapsLockBalloon(QWidget& dialog, const QString& title, const QString& text)
-    : QWidget(&dialog, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
-                           Qt::WindowDoesNotAcceptFocus) {
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                           Qt::WindowDoesNotAcceptFocus),
+      dialog_(dialog) {
     static const bool installed = [] {
         QAccessible::installFactory(&BalloonFactory);
         return true;
@@ -101,6 +103,10 @@ void CapsLockBalloon::ShowUnder(const QLineEdit& field) {
     }
     move(place);
     if (!isVisible()) {
+        // Not a child of the dialog, whose children are its form's items, but
+        // placed over it all the same: a Wayland popup needs its parent.
+        createWinId();
+        windowHandle()->setTransientParent(dialog_.windowHandle());
         show();
         QAccessibleEvent shown(this, QAccessible::Alert);
         QAccessible::updateAccessibility(&shown);

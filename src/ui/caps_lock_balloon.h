@@ -8,7 +8,7 @@ class QLineEdit;
 namespace ui {
 
 // A balloon with a warning, its stem pointing up at a field: a tool-tip window
-// of the field's dialog that takes no focus and lets clicks through to what
+// over the field's dialog that takes no focus and lets clicks through to what
 // lies under it. A screen reader reads it as an alert, title and text.
 class CapsLockBalloon : public QWidget {
     Q_OBJECT
@@ -25,6 +25,8 @@ protected:
 
 private:
     QPainterPath Outline() const;
+
+    QWidget& dialog_;
 };
 
 }  // namespace ui

@@ -18,14 +18,16 @@ CapsLockWarning::CapsLockWarning(QWidget& dialog, std::initializer_list<QLineEdi
       dialog_(dialog),
       fields_(fields),
       state_(new CapsLockState(this)),
-      balloon_(new CapsLockBalloon(dialog, QString::fromLatin1(kTitle),
-                                   QString::fromLatin1(kExplanation))) {
+      balloon_(std::make_unique<CapsLockBalloon>(dialog, QString::fromLatin1(kTitle),
+                                                 QString::fromLatin1(kExplanation))) {
     connect(state_, &CapsLockState::Changed, this, &CapsLockWarning::Update);
     for (QLineEdit* field : fields_) {
         field->installEventFilter(this);
     }
     dialog_.installEventFilter(this);
 }
+
+CapsLockWarning::~CapsLockWarning() = default;
 
 bool CapsLockWarning::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <initializer_list>
+#include <memory>
 
 class QLineEdit;
 class QWidget;
@@ -33,13 +34,14 @@ protected:
 
 private:
     CapsLockWarning(QWidget& dialog, std::initializer_list<QLineEdit*> fields);
+    ~CapsLockWarning() override;
 
     void Update();
 
     QWidget& dialog_;
     QList<QLineEdit*> fields_;
     CapsLockState* state_;
-    CapsLockBalloon* balloon_;
+    std::unique_ptr<CapsLockBalloon> balloon_;
 };
 
 }  // namespace ui

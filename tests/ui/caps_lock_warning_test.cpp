@@ -24,10 +24,16 @@ protected:
         ASSERT_NE(state_, nullptr);
     }
 
-    QWidget* Balloon() const {
-        return dialog_->findChild<QWidget*>(QStringLiteral("CapsLockWarning"));
+    // A window of its own, not one of the form's items.
+    static QWidget* Balloon() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("CapsLockWarning")) {
+                return window;
+            }
+        }
+        return nullptr;
     }
-    bool Shown() const { return Balloon() != nullptr && Balloon()->isVisible(); }
+    static bool Shown() { return Balloon() != nullptr && Balloon()->isVisible(); }
 
     // Where the balloon's stem points: just below the field, at its left.
     bool PointsAt(const QLineEdit* field) const {
