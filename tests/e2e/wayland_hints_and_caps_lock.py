@@ -113,7 +113,7 @@ def grab_window(session, pid, title):
     return window_checks.read_ppm(session.run("grim", "-t", "ppm", "-g", geometry, "-"))
 
 
-def end_after_close(session, program):
+def end_after_close(session, program, log_path):
     """Waits for zel to end once sway closed its window. Qt 6.4 now and then
     hangs at exit on Wayland, its main thread waiting for its Wayland event
     thread (see e2e.wayland_modes_and_close, which checks closing); that is
@@ -127,7 +127,9 @@ def end_after_close(session, program):
               file=sys.stderr)
         return
     if status != 0:
-        fail("zel ended with status %d" % status)
+        with open(log_path, errors="replace") as f:
+            said = [line for line in f if not line.startswith("[")]
+        fail("zel ended with status %d:\n%s" % (status, "".join(said[-80:])))
 
 
 def main():
@@ -248,7 +250,7 @@ def main():
         stop(locked)
 
         session.run("swaymsg", "[pid=%d] kill" % program.pid)
-        end_after_close(session, program)
+        end_after_close(session, program, log_path)
         print("zel on sway: fixed sizes and the main window as the dialogs' parent; the Caps "
               "Lock warning for the password fields only, gone with the lock and the focus")
         return 0
