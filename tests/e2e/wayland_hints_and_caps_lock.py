@@ -12,9 +12,11 @@ their parent. sway 1.7 keeps a toplevel's parent to itself, so the log is
 where it shows. No password is typed while the log is written.
 
 Then Caps Lock, as a virtual keyboard (wtype) reports it locked: no warning in
-Database or Username, a warning below a focused password field, gone when the
-lock goes off and when the focus leaves. Each wtype is a keyboard of its own
-whose locks go with it, so one wtype holds the lock through each step.
+Database or Username, a warning below a focused password field that moves
+with the focus to the next one, gone when the lock goes off and when the
+focus leaves. Each wtype is a keyboard of its own whose locks go with it, so
+each step is a wtype that locks Caps Lock, types its keys and holds on until
+the step's check is done.
 """
 
 import json
@@ -79,13 +81,13 @@ def expect_dialog_of_main(log_path, title, what):
         fail("%s has the parent %s, not the main window" % (what, dialogs[-1].get("parent")))
 
 
-def windows_of(session, pid):
-    """The floating windows of `pid` in sway's tree: title and focus."""
+def nodes_of(session, pid):
+    """The windows of process `pid` in sway's tree."""
     found = []
 
     def walk(node):
         if node.get("pid") == pid:
-            found.append((node.get("name"), node.get("type"), node.get("focused")))
+            found.append(node)
         for child in node.get("nodes", []) + node.get("floating_nodes", []):
             walk(child)
 
@@ -93,21 +95,18 @@ def windows_of(session, pid):
     return found
 
 
+def windows_of(session, pid):
+    """The windows of `pid`: title, kind of node and focus."""
+    return [(node.get("name"), node.get("type"), node.get("focused"))
+            for node in nodes_of(session, pid)]
+
+
 def grab_window(session, pid, title):
     """The content of the window of `pid` named `title`, as grim takes it."""
-    def walk(node):
-        if node.get("pid") == pid and node.get("name") == title:
-            return node
-        for child in node.get("nodes", []) + node.get("floating_nodes", []):
-            found = walk(child)
-            if found:
-                return found
-        return None
-
-    node = walk(json.loads(session.run("swaymsg", "-r", "-t", "get_tree")))
-    if node is None:
+    named = [node for node in nodes_of(session, pid) if node.get("name") == title]
+    if not named:
         fail("no window %s" % title)
-    content = node["window_rect"]
+    node, content = named[0], named[0]["window_rect"]
     geometry = "%d,%d %dx%d" % (node["rect"]["x"] + content["x"], node["rect"]["y"] + content["y"],
                                 content["width"], content["height"])
     return window_checks.read_ppm(session.run("grim", "-t", "ppm", "-g", geometry, "-"))
@@ -187,11 +186,15 @@ def main():
         window_checks.expect_window(grab, window_checks.SIMPLE, False)
 
         # Alter User with every field empty: a message box asks for a username.
-        session.run("wtype", "-k", "Return")
-        wayland.poll("no message box came up", 15, focused("Keyturn"))
-        expect_dialog_of_main(log_path, "Keyturn", "the message box")
-        session.run("wtype", "-k", "Escape")
-        wayland.poll("the message box did not close", 15, focused(MAIN_TITLE))
+        def check_dialog_run_by_return(title, what):
+            """Return runs Alter User, whose dialog is checked and closed with Escape."""
+            session.run("wtype", "-k", "Return")
+            wayland.poll("%s did not come up" % what, 15, focused(title))
+            expect_dialog_of_main(log_path, title, what)
+            session.run("wtype", "-k", "Escape")
+            wayland.poll("%s did not close" % what, 15, focused(MAIN_TITLE))
+
+        check_dialog_run_by_return("Keyturn", "the message box")
 
         # An alias the stand-in does not know, in advanced mode with no
         # administrator account: the error dialog, with no password typed.
@@ -199,11 +202,7 @@ def main():
         session.run("wtype", "NOWHERE\tSCOTT")
         session.run("wtype", "-M", "ctrl", "m", "-m", "ctrl")
         window_checks.expect_window(grab, window_checks.ADVANCED, True)
-        session.run("wtype", "-k", "Return")
-        wayland.poll("no error dialog came up", 15, focused("Keyturn - Oracle Error"))
-        expect_dialog_of_main(log_path, "Keyturn - Oracle Error", "the error dialog")
-        session.run("wtype", "-k", "Escape")
-        wayland.poll("the error dialog did not close", 15, focused(MAIN_TITLE))
+        check_dialog_run_by_return("Keyturn - Oracle Error", "the error dialog")
         session.run("wtype", "-M", "ctrl", "m", "-m", "ctrl")
         window_checks.expect_window(grab, window_checks.SIMPLE, False)
 
