@@ -18,9 +18,10 @@
 #include "account/alter_user_run.h"
 #include "account/secret_text.h"
 #include "desktop/profile_entries.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "ui/about_dialog.h"
 #include "ui/alias_completer.h"
+#include "ui/caps_lock_warning.h"
 #include "ui/dialog_units.h"
 #include "ui/error_code_window.h"
 #include "ui/password_edit.h"
@@ -43,12 +44,14 @@ QString FromUtf8(const std::string& text) {
 }
 
 // The field's text as the run takes it. The UTF-8 conversion is a copy of a field that
-// may hold a password; it is wiped once copied into the request's own string.
+// may hold a password; it is kept on locked pages and wiped once copied into the
+// request's own string.
 void ReadText(const QLineEdit& edit, std::string& into) {
     QByteArray bytes = edit.text().toUtf8();
-    const account::ScopedWipe wipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    account::WipeText(into);
-    into.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const auto size = static_cast<std::size_t>(bytes.size());
+    account::LockPages(bytes.constData(), size);
+    const account::ScopedWipe wipe(bytes.data(), size);
+    account::AssignSecret(into, std::string_view(bytes.constData(), size));
 }
 
 QWidget* CreateItem(const ui::DialogItem& item, QWidget* parent) {
@@ -240,6 +243,8 @@ void CZelDlg::OnInitDialog() {
     }
 
     ui::AliasCompleter::Attach(database_);
+    ui::CapsLockWarning::Attach(*this,
+                                {currentPassword_, newPassword_, repeatPassword_, dbaPassword_});
 
     passwordType_->setCurrentIndex(0);
     unlock_->setChecked(true);

@@ -26,7 +26,7 @@ protected:
     }
 
     static void UseProfileFolder(const QString& folder) {
-        qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     }
 
