@@ -1,0 +1,120 @@
+#include "desktop/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+
+namespace desktop {
+
+namespace {
+
+// Whether path itself (not a link's target) is the regular file device/inode.
+bool IsTheFile(const QByteArray& path, dev_t device, ino_t inode) {
+    struct stat info {};
+    return lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_dev == device && info.st_ino == inode;
+}
+
+// The path the link at path ends at, or path itself when it is no link.
+QString ResolvedPath(const QString& path) {
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        return path;
+    }
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// Writes content to a new file beside target with the given permissions; its
+// path and what it is, or nullopt.
+std::optional<ProfileFile> WriteBeside(const QByteArray& target, const QByteArray& content,
+                                       mode_t mode) {
+    QByteArray name = target + ".XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    QFile file;
+    struct stat info {};
+    const bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+                         file.write(content) == content.size() && file.flush() &&
+                         fchmod(fd, mode & 07777) == 0 && fsync(fd) == 0 && fstat(fd, &info) == 0;
+    if (file.isOpen()) {
+        file.close();
+    } else {
+        close(fd);
+    }
+    if (!written) {
+        unlink(name.constData());
+        return std::nullopt;
+    }
+    return ProfileFile{QFile::decodeName(name), {}, info.st_dev, info.st_ino, info.st_mode};
+}
+
+// Exchanges the new file and the old one in one step, so that whatever stood at
+// the target is never lost: when it turns out not to be the file that was read
+// (something was renamed there meanwhile), it is put back.
+bool ExchangeIntoPlace(const QByteArray& fresh, const QByteArray& target, const ProfileFile& old,
+                       const ProfileFile& written) {
+    if (IsTheFile(fresh, old.device, old.inode)) {
+        unlink(fresh.constData());
+        return true;
+    }
+    if (renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) ==
+            0 &&
+        IsTheFile(fresh, written.device, written.inode)) {
+        unlink(fresh.constData());
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<ProfileFile> ReadProfileFile(const QString& path) {
+    const int fd =
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    QFile file;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return std::nullopt;
+    }
+    return ProfileFile{ResolvedPath(path), file.readAll(), info.st_dev, info.st_ino, info.st_mode};
+}
+
+bool ReplaceProfileFile(const ProfileFile& file, const QByteArray& content) {
+    const QByteArray target = QFile::encodeName(file.path);
+    // A file this user may not write keeps its values, though its folder would
+    // let a new one take its place.
+    if (file.path.isEmpty() || faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    const std::optional<ProfileFile> written = WriteBeside(target, content, file.mode);
+    if (!written) {
+        return false;
+    }
+    const QByteArray fresh = QFile::encodeName(written->path);
+    if (renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) ==
+        0) {
+        return ExchangeIntoPlace(fresh, target, file, *written);
+    }
+    // A file system that cannot exchange two names gets a plain rename after a
+    // last look at the target.
+    const bool replaced = (errno == EINVAL || errno == ENOSYS) &&
+                          IsTheFile(target, file.device, file.inode) &&
+                          rename(fresh.constData(), target.constData()) == 0;
+    if (!replaced) {
+        unlink(fresh.constData());
+    }
+    return replaced;
+}
+
+}  // namespace desktop
