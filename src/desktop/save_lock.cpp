@@ -82,6 +82,7 @@ bool RemoveIfLeftBehind(const QByteArray& path) {
 bool SaveLock::Take(const QString& path, std::chrono::milliseconds wait) {
     const QByteArray name = QFile::encodeName(path);
     const Clock::time_point deadline = Clock::now() + wait;
+    bool tookOver = false;
     for (;;) {
         // O_EXCL never follows a link and never opens what is already there.
         const int fd = open(name.constData(),
@@ -103,14 +104,16 @@ bool SaveLock::Take(const QString& path, std::chrono::milliseconds wait) {
         if (errno != EEXIST) {
             return false;
         }
-        const bool removed = RemoveIfLeftBehind(name);
+        // A lock taken over is tried again at once, even when the time is up.
+        if (RemoveIfLeftBehind(name) && !tookOver) {
+            tookOver = true;
+            continue;
+        }
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {
             return false;
         }
-        if (!removed) {
-            std::this_thread::sleep_for(std::min<Clock::duration>(kRetryInterval, deadline - now));
-        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(kRetryInterval, deadline - now));
     }
 }
 

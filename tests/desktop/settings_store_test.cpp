@@ -270,4 +270,17 @@ TEST_F(SettingsStoreTest, AReadOnlyStoreKeepsItsValuesAndLosesWrites) {
     QFile::setPermissions(home_.filePath(QStringLiteral("Tarnwick")), writable);
 }
 
+// A save renames a new file into place, which the folder alone would allow.
+TEST_F(SettingsStoreTest, AReadOnlyFileInAWritableFolderKeepsItsValues) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    }
+    WriteFile("[Settings]\nexpand=1\n");
+    ASSERT_TRUE(QFile::setPermissions(FilePath(), QFileDevice::ReadOwner));
+    desktop::SettingsStore store = Store();
+    store.SetExpanded(false);
+    EXPECT_TRUE(store.Expanded());
+    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\nexpand=1\n"));
+}
+
 }  // namespace
