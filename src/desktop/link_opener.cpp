@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <set>
+#include <tuple>
 
 #include "desktop/regular_file.h"
 
@@ -324,7 +325,10 @@ struct FolderVisit {
     ino_t inode;
     qsizetype idStart;  // where the rest of the id starts
 
-    auto operator<=>(const FolderVisit&) const = default;
+    bool operator<(const FolderVisit& other) const {
+        return std::tie(device, inode, idStart) <
+               std::tie(other.device, other.inode, other.idStart);
+    }
 };
 
 // The entry file that id names in folder: the id as a file name first, then with

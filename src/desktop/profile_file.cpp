@@ -16,8 +16,8 @@ namespace {
 // Whether path itself (not a link's target) is the regular file device/inode.
 bool IsTheFile(const QByteArray& path, dev_t device, ino_t inode) {
     struct stat info {};
-    return lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-           info.st_dev == device && info.st_ino == inode;
+    return lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device &&
+           info.st_ino == inode;
 }
 
 // The path the link at path ends at, or path itself when it is no link.

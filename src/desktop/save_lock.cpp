@@ -63,7 +63,8 @@ bool LeftBehind(int fd, const struct stat& info) {
 // whose owner has gone. Its owner holds it under flock, so a live one is never
 // removed; anything but a regular file is never opened, and never removed.
 bool RemoveIfLeftBehind(const QByteArray& path) {
-    const int fd = open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

@@ -194,8 +194,9 @@ TEST(FindDefaultHandlerEntry, SearchesALongIdThroughFoldersLinkedToThemselvesOnc
     QStringList parts;
     for (int i = 0; i < 63; ++i) {
         parts << QStringLiteral("a");
-        ASSERT_TRUE(QFile::link(QStringLiteral("."), sandbox.Path(QStringLiteral("data/applications/") +
-                                                                  parts.join(u'-'))));
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral("."),
+                        sandbox.Path(QStringLiteral("data/applications/") + parts.join(u'-'))));
     }
     sandbox.InstallEntry(QStringLiteral("web.desktop"),
                          QStringLiteral("[Desktop Entry]\nExec=x %u\n"));

@@ -67,9 +67,9 @@ TEST(SaveLock, GivesUpOnAnythingButALockWithoutOpeningIt) {
          }},
         {"link to a fifo",
          [](const QString& path, const QString& elsewhere) {
-             ASSERT_EQ(mkfifo(QFile::encodeName(elsewhere + QStringLiteral("/fifo")).constData(),
-                              0600),
-                       0);
+             ASSERT_EQ(
+                 mkfifo(QFile::encodeName(elsewhere + QStringLiteral("/fifo")).constData(), 0600),
+                 0);
              ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/fifo"), path));
          }},
     };

@@ -72,25 +72,34 @@ INSTANTIATE_TEST_SUITE_P(
     Values, SettingsStoreReadTest,
     ::testing::Values(
         ReadCase{"Empty", "", {}, {}, false, false},
-        ReadCase{"All", "[Settings]\ndatabase=DEMO\ndba_account=SYSTEM\nexpand=1\n"
+        ReadCase{"All",
+                 "[Settings]\ndatabase=DEMO\ndba_account=SYSTEM\nexpand=1\n"
                  "EnableAdvanced=false\n",
                  QStringLiteral("DEMO"), QStringLiteral("SYSTEM"), true, true},
         ReadCase{"ExpandTwo", "[Settings]\nexpand=2\n", {}, {}, false, false},
         ReadCase{"ExpandOneWithALeadingZero", "[Settings]\nexpand=01\n", {}, {}, true, false},
         // 2^32 + 1 is not 1 once it is cut to 32 bits: it is no number at all.
-        ReadCase{"ExpandBeyondThirtyTwoBits", "[Settings]\nexpand=4294967297\n", {}, {}, false,
-                 false},
+        ReadCase{
+            "ExpandBeyondThirtyTwoBits", "[Settings]\nexpand=4294967297\n", {}, {}, false, false},
         ReadCase{"ExpandNegative", "[Settings]\nexpand=-1\n", {}, {}, false, false},
         ReadCase{"ExpandNotANumber", "[Settings]\nexpand=one\n", {}, {}, false, false},
-        ReadCase{"EnableAdvancedInCapitals", "[Settings]\nEnableAdvanced=FALSE\n", {}, {}, false,
+        ReadCase{
+            "EnableAdvancedInCapitals", "[Settings]\nEnableAdvanced=FALSE\n", {}, {}, false, false},
+        ReadCase{"EnableAdvancedWithATrailingBlank",
+                 "[Settings]\nEnableAdvanced=\"false \"\n",
+                 {},
+                 {},
+                 false,
                  false},
-        ReadCase{"EnableAdvancedWithATrailingBlank", "[Settings]\nEnableAdvanced=\"false \"\n", {},
-                 {}, false, false},
-        ReadCase{"QuotedTextWithComma", "[Settings]\ndatabase=\"a, b\"\n", QStringLiteral("a, b"),
-                 {}, false, false},
+        ReadCase{"QuotedTextWithComma",
+                 "[Settings]\ndatabase=\"a, b\"\n",
+                 QStringLiteral("a, b"),
+                 {},
+                 false,
+                 false},
         ReadCase{"ListIsNoText", "[Settings]\ndatabase=a, b\n", {}, {}, false, false},
-        ReadCase{"NamesAreCaseSensitive", "[Settings]\nDatabase=DEMO\nExpand=1\n", {}, {}, false,
-                 false},
+        ReadCase{
+            "NamesAreCaseSensitive", "[Settings]\nDatabase=DEMO\nExpand=1\n", {}, {}, false, false},
         ReadCase{"OtherSection", "[Other]\ndatabase=DEMO\nexpand=1\n", {}, {}, false, false},
         ReadCase{"Garbage", "\x01\x02[[[=\n", {}, {}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -117,7 +126,8 @@ TEST_F(SettingsStoreTest, WritesAndReadsWhatQSettingsReadsAndWrites) {
         EXPECT_TRUE(ReadFile().contains("\nexpand=1\n")) << ReadFile().constData();
 
         // A copy under a name QSettings has never seen, so that it reads the file.
-        const QString copy = home_.filePath(QStringLiteral("copy-%1.conf").arg(texts.indexOf(text)));
+        const QString copy =
+            home_.filePath(QStringLiteral("copy-%1.conf").arg(texts.indexOf(text)));
         ASSERT_TRUE(QFile::copy(FilePath(), copy));
         QSettings settings(copy, QSettings::IniFormat);
         EXPECT_EQ(settings.value(QStringLiteral("Settings/database")).toString(), text);
@@ -228,8 +238,10 @@ TEST_F(SettingsStoreTest, AProfileThatIsNoRegularFileReadsEmptyAndIsNeverWritten
         EXPECT_EQ(after.isSymLink(), made.isSymLink());
         EXPECT_FALSE(after.isFile());
         EXPECT_FALSE(QFileInfo::exists(elsewhere + "/missing"));
-        EXPECT_EQ(QDir(home_.filePath(QStringLiteral("Tarnwick"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden),
-                  QStringList{QStringLiteral("zel.conf")});
+        EXPECT_EQ(
+            QDir(home_.filePath(QStringLiteral("Tarnwick")))
+                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden),
+            QStringList{QStringLiteral("zel.conf")});
     }
 }
 

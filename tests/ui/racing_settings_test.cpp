@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "dialog_fixture.h"
+#include "fake_files.h"
 
 namespace {
 
@@ -32,18 +33,6 @@ const QByteArray kStored = "[Settings]\nexpand=1\ndatabase=DEMO\n";
 
 QByteArray Name(const QString& path) {
     return QFile::encodeName(path);
-}
-
-void Write(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-void MakeFifo(const QString& path) {
-    QDir().mkpath(QFileInfo(path).path());
-    ASSERT_EQ(mkfifo(Name(path).constData(), 0600), 0) << path.toStdString();
 }
 
 struct Identity {
@@ -65,7 +54,7 @@ Identity IdentityOf(const QString& path) {
 // after each.
 class Helper {
 public:
-    Helper(int rounds, std::chrono::microseconds pause, std::function<void()> step)
+    Helper(int rounds, std::chrono::microseconds pause, const std::function<void()>& step)
         : thread_([=, this] {
               for (int i = 0; i < rounds; ++i) {
                   step();
@@ -86,8 +75,7 @@ private:
 
 // What the two names hold changes places in one step.
 void Exchange(const QString& a, const QString& b) {
-    (void)renameat2(AT_FDCWD, Name(a).constData(), AT_FDCWD, Name(b).constData(),
-                    RENAME_EXCHANGE);
+    (void)renameat2(AT_FDCWD, Name(a).constData(), AT_FDCWD, Name(b).constData(), RENAME_EXCHANGE);
 }
 
 class RacingSettingsTest : public DialogTest {
@@ -121,8 +109,8 @@ protected:
 // A FIFO and the settings file change places while the dialog reads and saves.
 TEST_F(RacingSettingsTest, AFifoSwappedForTheFileNeitherBlocksNorIsReplaced) {
     const QString spare = ProfilePath() + QStringLiteral(".spare");
-    Write(ProfilePath(), kStored);
-    MakeFifo(spare);
+    WriteFakeFile(ProfilePath(), kStored);
+    MakeFakeFifo(spare);
     const Identity fifo = IdentityOf(spare);
 
     {
@@ -136,14 +124,14 @@ TEST_F(RacingSettingsTest, AFifoSwappedForTheFileNeitherBlocksNorIsReplaced) {
 
 // The link the user made points now at his settings, now at a FIFO.
 TEST_F(RacingSettingsTest, ALinkRepointedAtAFifoNeitherBlocksNorHasTheFifoReplaced) {
-    Write(Elsewhere("dotfiles/zel.conf"), kStored);
-    MakeFifo(Elsewhere("fifo"));
+    WriteFakeFile(Elsewhere("dotfiles/zel.conf"), kStored);
+    MakeFakeFifo(Elsewhere("fifo"));
     const Identity fifo = IdentityOf(Elsewhere("fifo"));
     const QString spare = ProfilePath() + QStringLiteral(".spare");
     QDir().mkpath(QFileInfo(ProfilePath()).path());
-    ASSERT_EQ(symlink(Name(Elsewhere("dotfiles/zel.conf")).constData(),
-                      Name(ProfilePath()).constData()),
-              0);
+    ASSERT_EQ(
+        symlink(Name(Elsewhere("dotfiles/zel.conf")).constData(), Name(ProfilePath()).constData()),
+        0);
     ASSERT_EQ(symlink(Name(Elsewhere("fifo")).constData(), Name(spare).constData()), 0);
 
     {
@@ -156,15 +144,15 @@ TEST_F(RacingSettingsTest, ALinkRepointedAtAFifoNeitherBlocksNorHasTheFifoReplac
     EXPECT_EQ(IdentityOf(ProfilePath()).type, static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(IdentityOf(spare).type, static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(IdentityOf(Elsewhere("dotfiles/zel.conf")).type, static_cast<mode_t>(S_IFREG));
-    EXPECT_EQ(QDir(Elsewhere("")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                            QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(Elsewhere(""))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("dotfiles"), QStringLiteral("fifo")}));
 }
 
 // A FIFO or a folder comes and goes where the lock is taken, so that it can
 // appear after any look at the path.
 TEST_F(RacingSettingsTest, ALockPathThatComesAndGoesBoundsEveryClose) {
-    Write(ProfilePath(), kStored);
+    WriteFakeFile(ProfilePath(), kStored);
     int round = 0;
     {
         Helper flicker(1500, 200us, [&] {
