@@ -102,6 +102,7 @@ protected:
             dialog_.reset();
             ++rounds;
         }
+        RecordProperty("dialog_rounds", rounds);
         return rounds;
     }
 };
@@ -155,7 +156,7 @@ TEST_F(RacingSettingsTest, ALockPathThatComesAndGoesBoundsEveryClose) {
     WriteFakeFile(ProfilePath(), kStored);
     int round = 0;
     {
-        Helper flicker(1500, 200us, [&] {
+        Helper flicker(4000, 200us, [&] {
             const QByteArray lock = Name(Lock());
             if (++round % 2 == 0) {
                 if (mkfifo(lock.constData(), 0600) == 0) {
