@@ -55,21 +55,20 @@ std::optional<ProfileFile> WriteBeside(const QByteArray& target, const QByteArra
     return ProfileFile{QFile::decodeName(name), {}, info.st_dev, info.st_ino, info.st_mode};
 }
 
-// Exchanges the new file and the old one in one step, so that whatever stood at
-// the target is never lost: when it turns out not to be the file that was read
-// (something was renamed there meanwhile), it is put back.
-bool ExchangeIntoPlace(const QByteArray& fresh, const QByteArray& target, const ProfileFile& old,
-                       const ProfileFile& written) {
+// After the new file and the target have changed names in one step, fresh names
+// what stood at the target, so nothing is lost: the file that was read goes, and
+// anything else (renamed there meanwhile) is put back.
+void SettleExchange(const QByteArray& fresh, const QByteArray& target, const ProfileFile& old,
+                    const ProfileFile& written) {
     if (IsTheFile(fresh, old.device, old.inode)) {
         unlink(fresh.constData());
-        return true;
+        return;
     }
     if (renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) ==
             0 &&
         IsTheFile(fresh, written.device, written.inode)) {
         unlink(fresh.constData());
     }
-    return false;
 }
 
 }  // namespace
@@ -90,31 +89,29 @@ std::optional<ProfileFile> ReadProfileFile(const QString& path) {
     return ProfileFile{ResolvedPath(path), file.readAll(), info.st_dev, info.st_ino, info.st_mode};
 }
 
-bool ReplaceProfileFile(const ProfileFile& file, const QByteArray& content) {
+void ReplaceProfileFile(const ProfileFile& file, const QByteArray& content) {
     const QByteArray target = QFile::encodeName(file.path);
     // A file this user may not write keeps its values, though its folder would
     // let a new one take its place.
     if (file.path.isEmpty() || faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        return false;
+        return;
     }
     const std::optional<ProfileFile> written = WriteBeside(target, content, file.mode);
     if (!written) {
-        return false;
+        return;
     }
     const QByteArray fresh = QFile::encodeName(written->path);
     if (renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) ==
         0) {
-        return ExchangeIntoPlace(fresh, target, file, *written);
+        SettleExchange(fresh, target, file, *written);
+        return;
     }
     // A file system that cannot exchange two names gets a plain rename after a
     // last look at the target.
-    const bool replaced = (errno == EINVAL || errno == ENOSYS) &&
-                          IsTheFile(target, file.device, file.inode) &&
-                          rename(fresh.constData(), target.constData()) == 0;
-    if (!replaced) {
+    if ((errno != EINVAL && errno != ENOSYS) || !IsTheFile(target, file.device, file.inode) ||
+        rename(fresh.constData(), target.constData()) != 0) {
         unlink(fresh.constData());
     }
-    return replaced;
 }
 
 }  // namespace desktop

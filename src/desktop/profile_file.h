@@ -27,9 +27,9 @@ std::optional<ProfileFile> ReadProfileFile(const QString& path);
 
 // Puts content in the place of file: a new file with file's permissions is
 // written beside it and renamed over it, so what is there is never opened for
-// writing, and only the very file that was read is ever replaced. False when that
-// file is gone, may not be written by this user, or anything fails; the file then
-// stays as it was.
-bool ReplaceProfileFile(const ProfileFile& file, const QByteArray& content);
+// writing, and only the very file that was read is ever replaced. When that file
+// is gone, may not be written by this user, or anything fails, the file stays as
+// it was and the content is lost: nobody is there to be told.
+void ReplaceProfileFile(const ProfileFile& file, const QByteArray& content);
 
 }  // namespace desktop

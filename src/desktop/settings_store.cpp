@@ -80,7 +80,7 @@ void Write(const QString& file, QLatin1String key, const QVariant& value) {
         return;
     }
     if (const std::optional<QByteArray> rewritten = IniWithValue(profile->content, key, value)) {
-        (void)ReplaceProfileFile(*profile, *rewritten);
+        ReplaceProfileFile(*profile, *rewritten);
     }
 }
 
