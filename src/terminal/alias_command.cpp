@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "aliases/alias_search.h"
 #include "terminal/console.h"
@@ -9,6 +10,27 @@
 
 namespace terminal {
 namespace {
+
+// Why the list lacks what a file holds, after the file's name.
+std::string SkipText(aliases::SkipReason reason) {
+    using aliases::SkipReason;
+    switch (reason) {
+        case SkipReason::TooLarge:
+            return "skipped: larger than " + std::to_string(aliases::kMaxFileSize >> 20) + " MiB";
+        case SkipReason::OverTotalSize:
+            return "skipped: the files before it hold " +
+                   std::to_string(aliases::kMaxTotalSize >> 20) + " MiB in all";
+        case SkipReason::TooDeep:
+            return "skipped: included more than " + std::to_string(aliases::kMaxIncludeDepth) +
+                   " deep";
+        case SkipReason::TooManyFiles:
+            return "skipped: more than " + std::to_string(aliases::kMaxFiles) + " files in all";
+        case SkipReason::TooManyAliases:
+            return "read in part: only the first " + std::to_string(aliases::kMaxAliases) +
+                   " aliases are listed, none from here on";
+    }
+    return "skipped";
+}
 
 class AliasesCommand : public Subcommand {
 public:
@@ -30,15 +52,22 @@ public:
     int Run(Console& console) override {
         // Without a client library the other files are still read, and its absence is
         // no error here: listing contacts no database.
-        for (const aliases::Alias& alias : aliases::KnownAliases()) {
+        const aliases::AliasList found = aliases::KnownAliases();
+        for (const aliases::Alias& alias : found.aliases) {
             if (json_) {
-                const nlohmann::ordered_json object = {{"alias", alias.name}, {"file", alias.file}};
+                const nlohmann::ordered_json object = {{"alias", alias.name},
+                                                       {"file", *alias.file}};
                 // A path need not be UTF-8; what is not shows as U+FFFD.
                 console.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                             << "\n";
             } else {
                 console.out << alias.name << "\n";
             }
+        }
+        // The client would read these files whole, so the list is short of
+        // what it resolves: say where.
+        for (const aliases::SkippedFile& skipped : found.skipped) {
+            console.err << "keyturn: " << skipped.file << ": " << SkipText(skipped.reason) << "\n";
         }
         // A list cut short by a full disk must not pass for the whole one.
         if (!console.out.flush()) {
