@@ -9,6 +9,8 @@
 #include "terminal/account_commands.h"
 #include "terminal/alias_command.h"
 #include "terminal/exit_status.h"
+#include "terminal/visible_text.h"
+#include "terminal/written_output.h"
 
 namespace terminal {
 namespace {
@@ -34,13 +36,12 @@ public:
     }
 };
 
+// The error quotes the command line, which may hold anything.
 std::string UsageFailure(const CLI::App* /*app*/, const CLI::Error& error) {
-    return std::string("keyturn: ") + error.what() + "\nRun 'keyturn --help' for the commands.\n";
+    return "keyturn: " + VisibleText(error.what()) + "\nRun 'keyturn --help' for the commands.\n";
 }
 
-}  // namespace
-
-int RunKeyturn(int argc, const char* const* argv, Console& console) {
+int ParseAndRun(int argc, const char* const* argv, Console& console) {
     CLI::App keyturn(
         "Changes Oracle account passwords, and administrators change accounts, "
         "on one database or many.",
@@ -70,6 +71,12 @@ int RunKeyturn(int argc, const char* const* argv, Console& console) {
         }
     }
     return kUsageError;
+}
+
+}  // namespace
+
+int RunKeyturn(int argc, const char* const* argv, Console& console) {
+    return StatusWithOutputWritten(ParseAndRun(argc, argv, console), console);
 }
 
 }  // namespace terminal
