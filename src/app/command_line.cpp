@@ -9,7 +9,7 @@
 #include "app/qt_options.h"
 #include "app/zel_app.h"
 #include "db/oci_loader.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 
 namespace app {
 namespace {
@@ -55,7 +55,7 @@ QString ProgramName(const QStringList& arguments) {
 }
 
 bool Print(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = text.toUtf8();
     return std::fwrite(bytes.constData(), 1, bytes.size(), stream) == std::size_t(bytes.size()) &&
            std::fflush(stream) == 0;
 }
@@ -96,7 +96,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QString::fromUtf8(argv[i]));
     }
     const CommandLineRequest request = ReadCommandLine(arguments);
     switch (request.action) {

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 
 #include "db/oci_loader.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "ui/zel_dialog.h"
 
 namespace app {
@@ -24,7 +24,7 @@ CZelApp::CZelApp(int& argc, char** argv) : application_(argc, argv) {
 bool CZelApp::InitInstance() {
     // A client that fails to initialise shows itself at the first database
     // operation, through the error dialog.
-    (void)db::InitializeOracleClient();
+    db::InitializeOracleClient();
 
     {
         desktop::SettingsStore settings = app::ProgramSettings();

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+
+#include "base/regular_file.h"
 
 namespace desktop {
 
@@ -74,19 +77,26 @@ void SettleExchange(const QByteArray& fresh, const QByteArray& target, const Pro
 }  // namespace
 
 std::optional<ProfileFile> ReadProfileFile(const QString& path) {
-    const int fd =
-        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    const base::RegularFile file(QFile::encodeName(path).toStdString());
+    std::string content;
+    if (!file.Id() || file.Read(base::kNoSizeLimit, content) != base::RegularFile::Outcome::Read) {
         return std::nullopt;
     }
-    QFile file;
+    ProfileFile profile{ResolvedPath(path),
+                        QByteArray(content.data(), static_cast<qsizetype>(content.size())),
+                        file.Id()->device, file.Id()->inode, 0};
+    // The permissions a save carries over are those of the file read. When the
+    // path has moved on to another file meanwhile, what was read still counts,
+    // but no save may replace what is there now.
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(fd);
-        return std::nullopt;
+    const QByteArray resolved = QFile::encodeName(profile.path);
+    if (IsTheFile(resolved, profile.device, profile.inode) &&
+        lstat(resolved.constData(), &info) == 0) {
+        profile.mode = info.st_mode;
+    } else {
+        profile.path.clear();
     }
-    return ProfileFile{ResolvedPath(path), file.readAll(), info.st_dev, info.st_ino, info.st_mode};
+    return profile;
 }
 
 void ReplaceProfileFile(const ProfileFile& file, const QByteArray& content) {

@@ -73,7 +73,7 @@ int ChangeAccounts(const AccountChange& change, Console& console) {
     }
 
     // A client that fails to initialise says so at each database.
-    (void)db::InitializeOracleClient();
+    db::InitializeOracleClient();
     db::otl_connect connection;
     const auto writer = change.json ? MakeJsonWriter(console) : MakeLineWriter(console);
     int changed = 0;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "terminal/account_commands.h"
 #include "terminal/alias_command.h"
 #include "terminal/exit_status.h"

@@ -17,7 +17,7 @@
 
 #include "alias_test_files.h"
 #include "environment_variable.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "product/link_addresses.h"
 #include "sim_state.h"
 #include "terminal/keyturn.h"

@@ -15,12 +15,12 @@
 void DialogTest::SetUp() {
     ASSERT_TRUE(folder_.isValid());
     // Nothing the dialog does may reach the profile of the user running the tests.
-    qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("config"))));
 
     const QString state = folder_.filePath(QStringLiteral("state.json"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_STATE), state));
     QFile::setPermissions(state, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    setenv("OCISIM_STATE", state.toLocal8Bit().constData(), 1);
+    setenv("OCISIM_STATE", QFile::encodeName(state).constData(), 1);
 }
 
 void DialogTest::TearDown() {
