@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QApplication application(argc, argv);
-        QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
         QCoreApplication::setApplicationName(QStringLiteral("zel"));
         status = RUN_ALL_TESTS();
     }
