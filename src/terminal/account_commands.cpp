@@ -6,6 +6,8 @@
 
 #include "terminal/account_change.h"
 #include "terminal/change_accounts.h"
+#include "terminal/database_list.h"
+#include "terminal/exit_status.h"
 
 namespace terminal {
 namespace {
@@ -16,15 +18,26 @@ void DefineUser(CLI::App& command, AccountChange& change, const char* descriptio
     command.add_option("USER", change.username, description)->required();
 }
 
-void DefineDatabases(CLI::App& command, AccountChange& change) {
+// The -d lists as given; split by ReadDatabaseList, not by CLI11, whose splitting lets
+// `-d ,` take the next word as well.
+void DefineDatabases(CLI::App& command, std::vector<std::string>& lists) {
     command
-        .add_option("-d,--database", change.aliases,
+        .add_option("-d,--database", lists,
                     "A database's connect alias; several by repeating -d or by commas. "
                     "None: the client's default database")
-        ->delimiter(',')
         // One alias list per -d: the user name after it is not another alias.
         ->allow_extra_args(false)
         ->type_name("ALIAS");
+}
+
+// Runs the change once the -d lists name the databases; gives the exit status.
+int ChangeOnListedDatabases(const char* name, const std::vector<std::string>& lists,
+                            AccountChange& change, Console& console) {
+    if (const auto refusal = ReadDatabaseList(lists, change.aliases)) {
+        WriteUsageError(console.err, refusal->text, name);
+        return kUsageError;
+    }
+    return ChangeAccounts(change, console);
 }
 
 void DefineInputAndOutput(CLI::App& command, AccountChange& change) {
@@ -42,14 +55,17 @@ public:
     void Define(CLI::App& command) override {
         command.footer("Asks for the current password, the new one and its repeat.");
         DefineUser(command, change_, "Your user name");
-        DefineDatabases(command, change_);
+        DefineDatabases(command, databaseLists_);
         DefineInputAndOutput(command, change_);
     }
 
-    int Run(Console& console) override { return ChangeAccounts(change_, console); }
+    int Run(Console& console) override {
+        return ChangeOnListedDatabases(Name(), databaseLists_, change_, console);
+    }
 
 private:
     AccountChange change_;
+    std::vector<std::string> databaseLists_;
 };
 
 class AlterCommand : public Subcommand {
@@ -64,7 +80,7 @@ public:
             "Asks for the administrator's password, unless --dba is '', and for the new value "
             "and its repeat with --password or --hash. Without --lock, the account is unlocked.");
         DefineUser(command, change_, "The account to change");
-        DefineDatabases(command, change_);
+        DefineDatabases(command, databaseLists_);
         command
             .add_option("--dba", change_.dbaAccount,
                         "The administrator to sign in as; '' signs in with external "
@@ -80,7 +96,7 @@ public:
                                     "Identify the account externally, with a certificate "
                                     "name if given")
                         ->expected(0, 1)
-                        ->type_name("[CERT]");
+                        ->type_name("CERT");
         global_ = command
                       .add_option("--global", change_.identityName,
                                   "Identify the account globally, by a directory name")
@@ -109,11 +125,12 @@ public:
                                : global_->count() != 0   ? PasswordType::IdentifiedGlobally
                                                          : PasswordType::RegularPassword;
         change_.typesNewValue = password_->count() != 0 || hash_->count() != 0;
-        return ChangeAccounts(change_, console);
+        return ChangeOnListedDatabases(Name(), databaseLists_, change_, console);
     }
 
 private:
     AccountChange change_;
+    std::vector<std::string> databaseLists_;
     CLI::Option* password_ = nullptr;
     CLI::Option* hash_ = nullptr;
     CLI::Option* external_ = nullptr;

@@ -12,6 +12,7 @@
 #include "terminal/password_prompts.h"
 #include "terminal/secret_input.h"
 #include "terminal/terminal_form.h"
+#include "terminal/usage_error.h"
 
 namespace terminal {
 namespace {
@@ -47,7 +48,7 @@ bool Refused(const AccountChange& change, const Secrets& secrets, db::DatabaseSe
     TerminalForm form(change, secrets);
     const auto refusal = account::AlterUserRun(form, session).Check();
     if (refusal) {
-        console.err << "keyturn: " << refusal->text << "\n";
+        console.err << kErrorPrefix << refusal->text << "\n";
     }
     return refusal.has_value();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "alias_test_files.h"
+#include "db/oci_loader.h"
 #include "environment_variable.h"
 #include "keyturn_config.h"
 #include "product/link_addresses.h"
@@ -239,7 +240,7 @@ TEST_P(RefusalTest, RefusesTheInputBeforeAnyDatabase) {
 
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(ran.err, std::string("keyturn: ") + c.text + "\n");
+    EXPECT_EQ(ran.err, std::string("keyturn: error: ") + c.text + "\n");
     ExpectNothingContacted();
 }
 
@@ -289,6 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
+    // What the message says, where a case pins it, and the help it points to.
+    const char* text = nullptr;
+    const char* help = "keyturn --help";
 };
 
 // Names the case in test output, rather than dumping its passwords.
@@ -299,31 +303,98 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 class UsageTest : public KeyturnTest, public testing::WithParamInterface<UsageCase> {};
 
 TEST_P(UsageTest, IsAUsageErrorThatContactsNothing) {
-    const Ran ran = Keyturn(GetParam().args, "manager\nlion\nlion\n");
+    const UsageCase& c = GetParam();
+    const Ran ran = Keyturn(c.args, "manager\nlion\nlion\n");
 
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.out, "");
-    EXPECT_THAT(ran.err, StartsWith("keyturn: "));
-    EXPECT_THAT(ran.err, HasSubstr("--help"));
+    if (c.text != nullptr) {
+        EXPECT_EQ(ran.err,
+                  std::string("keyturn: error: ") + c.text + "\nRun '" + c.help + "' for more.\n");
+    } else {
+        EXPECT_THAT(ran.err, StartsWith("keyturn: error: "));
+        EXPECT_THAT(ran.err, HasSubstr(c.help));
+    }
     ExpectNothingContacted();
 }
+
+const char kPasswdHelp[] = "keyturn passwd --help";
+const char kAlterHelp[] = "keyturn alter --help";
+const char kNoDatabase[] = "-d names no database; leave -d out for the client's default one";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageTest,
     testing::Values(
-        UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"frobnicate"}},
-        UsageCase{"NoUser", {"passwd"}}, UsageCase{"TwoUsers", {"passwd", "SCOTT", "OTHER"}},
-        UsageCase{"OptionOfAnotherCommand", {"passwd", "SCOTT", "--password"}},
-        UsageCase{"NoDba", {"alter", "SCOTT", "--lock"}},
-        UsageCase{"PasswordOnTheCommandLine", With(kAlterScott, "--password=lion")},
-        UsageCase{"FlagWithAValue", With(kAlterScott, "--json=yes")},
-        UsageCase{"TwoDbas", {"alter", "SCOTT", "--dba", "A", "--dba", "B"}},
-        UsageCase{"PasswordAndHash", {"alter", "SCOTT", "--dba", "SYSTEM", "--password", "--hash"}},
+        UsageCase{"NoCommand", {}, "a command is required"},
+        UsageCase{"UnknownCommand", {"chpass", "SCOTT"}, "unknown command 'chpass'"},
+        UsageCase{"UnknownTopic", {"help", "chpass"}, "unknown command 'chpass'"},
+        UsageCase{
+            "UnknownOption", {"passwd", "SCOTT", "--frob"}, "unknown option '--frob'", kPasswdHelp},
+        // Named before the missing --dba, which would otherwise be all that is said.
+        UsageCase{
+            "UnknownOptionFirst", {"alter", "SCOTT", "-x"}, "unknown option '-x'", kAlterHelp},
+        UsageCase{"NoUser", {"passwd"}, "USER is required", kPasswdHelp},
+        UsageCase{
+            "TwoUsers", {"passwd", "SCOTT", "OTHER"}, "unexpected argument 'OTHER'", kPasswdHelp},
+        UsageCase{"OptionOfAnotherCommand",
+                  {"passwd", "SCOTT", "--password"},
+                  "unknown option '--password'",
+                  kPasswdHelp},
+        UsageCase{"NoDba", {"alter", "SCOTT", "--lock"}, nullptr, kAlterHelp},
+        UsageCase{"PasswordOnTheCommandLine", With(kAlterScott, "--password=lion"), nullptr,
+                  kAlterHelp},
+        UsageCase{"FlagWithAValue", With(kAlterScott, "--json=yes"), nullptr, kAlterHelp},
+        UsageCase{"TwoDbas", {"alter", "SCOTT", "--dba", "A", "--dba", "B"}, nullptr, kAlterHelp},
+        UsageCase{"PasswordAndHash",
+                  {"alter", "SCOTT", "--dba", "SYSTEM", "--password", "--hash"},
+                  nullptr,
+                  kAlterHelp},
         UsageCase{"ExternalAndGlobal",
-                  {"alter", "SCOTT", "--dba", "SYSTEM", "--external", "--global", "cn=x"}},
-        UsageCase{"LockAndUnlock", {"alter", "SCOTT", "--dba", "SYSTEM", "--lock", "--unlock"}},
-        UsageCase{"AliasesTakesNoArgument", {"aliases", "DEMO"}}),
+                  {"alter", "SCOTT", "--dba", "SYSTEM", "--external", "--global", "cn=x"},
+                  nullptr,
+                  kAlterHelp},
+        // A certificate name is given only as --external=CERT, as the manual page writes it.
+        UsageCase{"ExternalTakesNoNextWord", With(With(kAlterScott, "--external"), "cn=x"),
+                  "unexpected argument 'cn=x'", kAlterHelp},
+        UsageCase{"LockAndUnlock",
+                  {"alter", "SCOTT", "--dba", "SYSTEM", "--lock", "--unlock"},
+                  nullptr,
+                  kAlterHelp},
+        UsageCase{"AliasesTakesNoArgument",
+                  {"aliases", "DEMO"},
+                  "unexpected argument 'DEMO'",
+                  "keyturn aliases --help"},
+        // A list that names nothing never falls back to the default database.
+        UsageCase{"EmptyDatabaseList", {"passwd", "SCOTT", "-d", ""}, kNoDatabase, kPasswdHelp},
+        UsageCase{"CommaOnly", {"passwd", "SCOTT", "-d", ","}, kNoDatabase, kPasswdHelp},
+        UsageCase{"BlankList",
+                  {"alter", "SCOTT", "--dba", "SYSTEM", "--lock", "-d", " , "},
+                  kNoDatabase,
+                  kAlterHelp},
+        // The comma list does not take the user name after it.
+        UsageCase{"CommaThenUser", {"passwd", "-d", ",", "SCOTT"}, kNoDatabase, kPasswdHelp},
+        // A word that begins with '-' is an option the user meant, not a value.
+        UsageCase{"OptionAfterDatabase",
+                  {"passwd", "SCOTT", "-d", "--json"},
+                  "-d needs a value, and '--json' is taken for an option; a value that begins "
+                  "with '-' is written --database=--json",
+                  kPasswdHelp},
+        UsageCase{"OptionAfterDba",
+                  {"alter", "SCOTT", "--dba", "--lock"},
+                  "--dba needs a value, and '--lock' is taken for an option; a value that begins "
+                  "with '-' is written --dba=--lock",
+                  kAlterHelp}),
     kCaseName);
+
+// The long form takes a value that begins with '-', which reaches the client as given.
+TEST_F(KeyturnTest, AValueThatBeginsWithADashIsTakenInTheLongForm) {
+    const Ran ran = Keyturn({"passwd", "SCOTT", "--database=--json", "--passwords-from-stdin"},
+                            "tiger\nlion\nlion\n");
+
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_THAT(ran.err, StartsWith("--json: ORA-12154"));
+    EXPECT_THAT(files.LogLines(), testing::Contains(HasSubstr("alias=\"--json\"")));
+}
 
 // DEMO is named twice, the second time after a blank in its list: it changes once.
 TEST_F(KeyturnTest, GoesOnAfterAFailingDatabaseAndSumsUp) {
@@ -454,15 +525,37 @@ TEST_F(KeyturnTest, LeavesNoPasswordInTheArgumentsOrTheEnvironment) {
 }
 
 TEST(KeyturnHelp, NamesTheCommandsAndTheVersion) {
-    const Ran help = Keyturn({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_THAT(help.out, HasSubstr("passwd"));
-    EXPECT_THAT(help.out, HasSubstr("alter"));
-    EXPECT_THAT(help.out, HasSubstr("aliases"));
+    for (const std::vector<std::string>& asked :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"help"}}) {
+        const Ran help = Keyturn(asked);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_THAT(help.out, HasSubstr("passwd"));
+        EXPECT_THAT(help.out, HasSubstr("alter"));
+        EXPECT_THAT(help.out, HasSubstr("aliases"));
+    }
+    EXPECT_EQ(Keyturn({"help", "alter"}).out, Keyturn({"alter", "--help"}).out);
 
-    const Ran version = Keyturn({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("keyturn ") + product::kVersion + "\n");
+    for (const char* flag : {"--version", "-V"}) {
+        const Ran version = Keyturn({flag});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string("keyturn ") + product::kVersion + "\n");
+    }
+}
+
+TEST(KeyturnHelp, FitsEightyColumnsAndWritesOptionsAsTheManualPageDoes) {
+    for (const std::vector<std::string>& asked : {std::vector<std::string>{"--help"},
+                                                  {"passwd", "--help"},
+                                                  {"alter", "--help"},
+                                                  {"aliases", "--help"}}) {
+        std::istringstream lines(Keyturn(asked).out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+    const std::string alter = Keyturn({"alter", "--help"}).out;
+    EXPECT_THAT(alter, HasSubstr("  --external[=CERT] "));
+    EXPECT_THAT(alter, HasSubstr("  --dba ACCOUNT "));
+    EXPECT_THAT(alter, HasSubstr("  --lock "));
 }
 
 // Every place the aliases are looked for is a folder of the test's own, so the machine's
@@ -519,16 +612,31 @@ TEST_F(AliasesTest, GivesWhatADamagedFileHolds) {
     EXPECT_EQ(ran.err, "");
 }
 
-// As `ls` of an empty folder: no note, even to a person at a terminal.
-TEST_F(AliasesTest, NoFilesListNothing) {
+// An empty list with status 0 would let `-d "$(keyturn aliases | paste -sd,)"` go on.
+TEST_F(AliasesTest, NoFileSaysWhereItLookedAndFails) {
     for (const bool json : {false, true}) {
         const Ran ran = Keyturn(json ? std::vector<std::string>{"aliases", "--json"}
                                      : std::vector<std::string>{"aliases"},
                                 "", true);
-        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(ran.status, 1);
         EXPECT_EQ(ran.out, "");
-        EXPECT_EQ(ran.err, "");
+        const std::string besideTheClient =
+            std::filesystem::path(db::OracleClientFile()).parent_path() /
+            "network/admin/tnsnames.ora";
+        EXPECT_EQ(ran.err, "keyturn: error: no tnsnames.ora file found; looked for:\n  " +
+                               tnsAdminFile_ + "\n  " + besideTheClient + "\n  " + oracleHomeFile_ +
+                               "\n  " + userFile_ + "\n");
     }
+}
+
+// As `ls` of an empty folder: no note, even to a person at a terminal.
+TEST_F(AliasesTest, AFileWithoutAliasesListsNothing) {
+    folder_.Write("user/.tnsnames.ora", "# none yet\n");
+
+    const Ran ran = Keyturn({"aliases"}, "", true);
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, "");
 }
 
 TEST_F(AliasesTest, SaysWhenTheListCannotBeWritten) {
@@ -539,7 +647,7 @@ TEST_F(AliasesTest, SaysWhenTheListCannotBeWritten) {
     const char* argv[] = {"keyturn", "aliases"};
 
     EXPECT_EQ(RunKeyturn(2, argv, console), 1);
-    EXPECT_EQ(err.str(), "keyturn: the aliases could not be written\n");
+    EXPECT_EQ(err.str(), "keyturn: error: the aliases could not be written\n");
 }
 
 // The client decides what an alias resolves to; the files only offer names.
