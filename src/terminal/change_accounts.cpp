@@ -1,12 +1,13 @@
 #include "terminal/change_accounts.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "account/alter_user_run.h"
-#include "db/oci_loader.h"
 #include "db/otl_connect.h"
+#include "terminal/client_check.h"
 #include "terminal/exit_status.h"
 #include "terminal/outcome_writer.h"
 #include "terminal/password_prompts.h"
@@ -74,14 +75,16 @@ int ChangeAccounts(const AccountChange& change, Console& console) {
             return kUsageError;
         }
     }
+    if (const std::optional<std::string> failure = UnusableClient()) {
+        console.err << kErrorPrefix << *failure << "\n";
+        return kFailure;
+    }
     Secrets secrets;
     if (!ReadSecrets(prompts, change.passwordsFromStdin, console, secrets) ||
         Refused(change, secrets, connection, console)) {
         return kUsageError;
     }
 
-    // A client that fails to initialise says so at each database.
-    (void)db::InitializeOracleClient();
     TerminalForm form(change, secrets);
     const auto writer = change.json ? MakeJsonWriter(console) : MakeLineWriter(console);
     int changed = 0;

@@ -26,7 +26,6 @@ namespace terminal {
 namespace {
 
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::StartsWith;
 
 struct Ran {
@@ -99,8 +98,10 @@ protected:
         before_ = files.Accounts();
     }
 
+    // The client may have been loaded and initialised, which reaches no database.
     void ExpectNothingContacted() {
-        EXPECT_THAT(files.LogLines(), IsEmpty()) << "a database was contacted";
+        EXPECT_THAT(files.LogLines(), testing::Each(StartsWith("OCIInitialize ")))
+            << "a database was contacted";
         EXPECT_EQ(files.Accounts(), before_) << "an account changed";
     }
 
