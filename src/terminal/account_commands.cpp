@@ -8,6 +8,7 @@
 #include "terminal/change_accounts.h"
 #include "terminal/database_list.h"
 #include "terminal/exit_status.h"
+#include "terminal/parallel_options.h"
 
 namespace terminal {
 namespace {
@@ -45,6 +46,9 @@ void DefineInputAndOutput(CLI::App& command, AccountChange& change) {
                      "Read the passwords from standard input, one a line, in the order of "
                      "the prompts");
     command.add_flag("--json", change.json, "Write one JSON object per database, nothing else");
+    command.add_flag("--dry-run", change.dryRun,
+                     "Sign in and show what would be changed; change nothing");
+    DefineParallelOptions(command, change.parallel);
 }
 
 class PasswdCommand : public Subcommand {
@@ -78,7 +82,8 @@ public:
     void Define(CLI::App& command) override {
         command.footer(
             "Asks for the administrator's password, unless --dba is '', and for the new value "
-            "and its repeat with --password or --hash. Without --lock, the account is unlocked.");
+            "and its repeat with --password or --hash. Without --lock or --unlock, the lock "
+            "state is left as it is.");
         DefineUser(command, change_, "The account to change");
         DefineDatabases(command, databaseLists_);
         command
@@ -110,22 +115,31 @@ public:
             }
         }
         lock_ = command.add_flag("--lock")->description("Lock the account");
-        CLI::Option* unlock =
-            command.add_flag("--unlock")->description("Unlock the account (the default)");
-        lock_->excludes(unlock);
+        unlock_ = command.add_flag("--unlock")->description("Unlock the account");
+        lock_->excludes(unlock_);
         command.add_flag("--expire", change_.expire, "Expire the account's password");
         DefineInputAndOutput(command, change_);
     }
 
     int Run(Console& console) override {
         change_.advanced = true;
-        change_.lock =
-            lock_->count() == 0 ? account::LockChoice::Unlock : account::LockChoice::Lock;
+        change_.lock = lock_->count() != 0     ? account::LockChoice::Lock
+                       : unlock_->count() != 0 ? account::LockChoice::Unlock
+                                               : account::LockChoice::Unchanged;
         change_.passwordType = hash_->count() != 0       ? PasswordType::HashValue
                                : external_->count() != 0 ? PasswordType::IdentifiedExternally
                                : global_->count() != 0   ? PasswordType::IdentifiedGlobally
                                                          : PasswordType::RegularPassword;
         change_.typesNewValue = password_->count() != 0 || hash_->count() != 0;
+        const bool identifies = external_->count() != 0 || global_->count() != 0;
+        if (!change_.typesNewValue && !identifies &&
+            change_.lock == account::LockChoice::Unchanged && !change_.expire) {
+            WriteUsageError(console.err,
+                            "nothing to change: give --password, --hash, --external, --global, "
+                            "--lock, --unlock or --expire",
+                            Name());
+            return kUsageError;
+        }
         return ChangeOnListedDatabases(Name(), databaseLists_, change_, console);
     }
 
@@ -137,6 +151,7 @@ private:
     CLI::Option* external_ = nullptr;
     CLI::Option* global_ = nullptr;
     CLI::Option* lock_ = nullptr;
+    CLI::Option* unlock_ = nullptr;
 };
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "account/alter_user_checks.h"
-#include "account/alter_user_run.h"
-#include "db/otl_connect.h"
+#include "terminal/account_job.h"
+#include "terminal/account_outcome.h"
 #include "terminal/account_request.h"
 #include "terminal/client_check.h"
+#include "terminal/database_jobs.h"
 #include "terminal/exit_status.h"
 #include "terminal/outcome_writer.h"
 #include "terminal/password_prompts.h"
@@ -58,20 +59,33 @@ int ChangeAccounts(const AccountChange& change, Console& console) {
         return kUsageError;
     }
 
-    db::otl_connect connection;
-    const auto writer = change.json ? MakeJsonWriter(console) : MakeLineWriter(console);
-    int changed = 0;
+    const auto writer =
+        change.json ? MakeJsonWriter(console) : MakeLineWriter(console, change.dryRun);
+    const std::vector<std::string> databases = Databases(change);
+    // A progress line is whole only while one database is contacted at a time.
+    const bool oneAtATime = change.parallel.jobs == 1 || databases.size() == 1;
+    const bool newValueTyped = !secrets.newValue.empty();
+    int ok = 0;
     int failed = 0;
-    for (const std::string& alias : Databases(change)) {
-        writer->Contacting(alias);
-        BuildRequest(change, secrets, alias, request);
-        account::CollectedReports reports;
-        const account::AlterUserOutcome outcome =
-            account::RunAlterUser(request, connection, reports);
-        writer->Write({alias, std::move(reports.reports), outcome.changed});
-        ++(outcome.changed ? changed : failed);
-    }
-    writer->Finish(changed, failed);
+    // Nothing buffered may be copied into the children, which write to no stream.
+    console.out.flush();
+    console.err.flush();
+    RunDatabaseJobs(
+        databases, change.parallel,
+        [&](const std::string& alias, int channel) {
+            ChangeOnOneDatabase(change, secrets, alias, channel);
+        },
+        [&](const std::string& alias) {
+            if (oneAtATime) {
+                writer->Contacting(alias);
+            }
+        },
+        [&](const JobEnd& end) {
+            const DatabaseOutcome outcome = AccountOutcome(end, change, newValueTyped);
+            writer->Write(outcome);
+            ++(outcome.ok ? ok : failed);
+        });
+    writer->Finish(ok, failed);
     return failed == 0 ? kSuccess : kFailure;
 }
 

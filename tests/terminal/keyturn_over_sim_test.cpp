@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -177,28 +178,34 @@ const char kHash[] = "s:0123456789abcdef0123456789abcdef01234567a1b2c3d4e5f6a7b8
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Types, AlterTest, testing::Values(
-    AlterCase{"NewPassword", {"--password"}, "manager\nlion\nlion\n", "SCOTT",
-              "Password for user SCOTT successfully changed, account was unlocked",
+    AlterCase{"NewPassword", {"--password", "--unlock"}, "manager\nlion\nlion\n", "SCOTT",
+              "User SCOTT changed: new password set, account unlocked",
               {{"locked", false}}, "lion"},
+    // The lock state is left as it is: LOCKED_USER stays locked.
+    AlterCase{"NewPasswordOnly", {"--password"}, "manager\nlion\nlion\n", "LOCKED_USER",
+              "User LOCKED_USER changed: new password set", {{"locked", true}}, "lion"},
     AlterCase{"HashValueLockedAndExpired", {"--hash", "--lock", "--expire"},
               std::string("manager\n") + kHash + "\n" + kHash + "\n", "SCOTT",
-              "Password for user SCOTT successfully changed, account was locked",
+              "User SCOTT changed: hash value set, account locked, password expired",
               {{"verifier", "S:0123456789ABCDEF0123456789ABCDEF01234567A1B2C3D4E5F6A7B8C9D0"},
                {"locked", true}, {"expired", true}}},
     AlterCase{"ExternalWithoutCertificate", {"--external"}, "manager\n", "SCOTT",
-              "Password for user SCOTT made external",
+              "User SCOTT changed: identified externally",
               {{"identification", "external"}, {"certificate", ""}}},
     AlterCase{"ExternalWithCertificate", {"--external=CN=scott,O=example"}, "manager\n", "SCOTT",
-              "Password for user SCOTT made external",
+              "User SCOTT changed: identified externally as 'CN=scott,O=example'",
               {{"identification", "external"}, {"certificate", "CN=scott,O=example"}}},
     AlterCase{"Global", {"--global", "cn=scott,o=example"}, "manager\n", "SCOTT",
-              "Password for user SCOTT made global",
+              "User SCOTT changed: identified globally as 'cn=scott,o=example'",
               {{"identification", "global"}, {"directory", "cn=scott,o=example"}}},
-    AlterCase{"LockOnly", {"--lock"}, "manager\n", "SCOTT", "User SCOTT was successfully locked",
+    AlterCase{"LockOnly", {"--lock"}, "manager\n", "SCOTT", "User SCOTT changed: account locked",
               {{"locked", true}}, "tiger"},
-    AlterCase{"UnlockByDefaultAndExpire", {"--expire"}, "manager\n", "LOCKED_USER",
-              "User LOCKED_USER was successfully unlocked",
-              {{"locked", false}, {"expired", true}}}),
+    AlterCase{"UnlockOnly", {"--unlock"}, "manager\n", "LOCKED_USER",
+              "User LOCKED_USER changed: account unlocked", {{"locked", false}}, "locked"},
+    // Expiring alone leaves the lock state as it is.
+    AlterCase{"ExpireOnly", {"--expire"}, "manager\n", "LOCKED_USER",
+              "User LOCKED_USER changed: password expired",
+              {{"locked", true}, {"expired", true}}}),
     kCaseName);
 // clang-format on
 
@@ -212,7 +219,7 @@ TEST_F(KeyturnTest, AnEmptyDbaSignsInWithExternalCredentialsAndReadsNoPassword) 
         Keyturn({"alter", "SCOTT", "-d", "DEMO", "--dba", "", "--lock", "--passwords-from-stdin"});
 
     EXPECT_EQ(ran.status, 0) << ran.err;
-    EXPECT_EQ(ran.out, "DEMO: User SCOTT was successfully locked\n");
+    EXPECT_EQ(ran.out, "DEMO: User SCOTT changed: account locked\n");
     EXPECT_THAT(files.LogLines(), testing::Contains(HasSubstr("cred=OCI_CRED_EXT")));
     EXPECT_TRUE(AccountNow("SCOTT").value("locked", false));
 }
@@ -264,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "tiger\nlion\nLion\n",
                     "The new passwords do not match"},
         RefusalCase{"NotAnOracleName",
-                    {"alter", "scott; drop user system", "--dba", "SYSTEM"},
+                    {"alter", "scott; drop user system", "--dba", "SYSTEM", "--lock"},
                     "",
                     "The username is not a valid Oracle user name"},
         RefusalCase{"QuoteInTheName",
@@ -403,8 +410,9 @@ TEST_F(KeyturnTest, AValueThatBeginsWithADashIsTakenInTheLongForm) {
 
 // DEMO is named twice, the second time after a blank in its list: it changes once.
 TEST_F(KeyturnTest, GoesOnAfterAFailingDatabaseAndSumsUp) {
+    // One at a time, so that the lines come in the order given.
     const Ran ran = Keyturn({"passwd", "SCOTT", "-d", "DEMO,NOWHERE", "-d", "ORA7", "-d",
-                             "NOVIEW, DEMO", "--passwords-from-stdin"},
+                             "NOVIEW, DEMO", "--jobs", "1", "--passwords-from-stdin"},
                             "tiger\nlion\nlion\n");
 
     EXPECT_EQ(ran.status, 1);
@@ -447,34 +455,50 @@ TEST_F(KeyturnTest, AChangeMadeCountsEvenWhenSigningOutFails) {
         "manager\n");
 
     EXPECT_EQ(ran.status, 0);
-    EXPECT_EQ(ran.out, "DEMO: User SCOTT was successfully locked\n");
+    EXPECT_EQ(ran.out, "DEMO: User SCOTT changed: account locked\n");
     EXPECT_EQ(ran.err, "DEMO: ORA-03113: end-of-file on communication channel\nDEMO: see " +
                            Page(3113) + "\n");
     EXPECT_TRUE(AccountNow("SCOTT").value("locked", false));
 }
 
+// An object with every field, for a case to change the ones it is about.
+nlohmann::json JsonOutcome(const char* alias, nlohmann::json fields) {
+    nlohmann::json object = {{"alias", alias},        {"ok", false},         {"code", 0},
+                             {"message", ""},         {"changed", false},    {"dry_run", false},
+                             {"password", false},     {"identified", nullptr}, {"locked", nullptr},
+                             {"expired", false},      {"timed_out", false},  {"uncertain", false}};
+    object.update(fields);
+    return object;
+}
+
+// The databases run at the same time, so their lines come in the order they end.
+std::vector<nlohmann::json> ByAlias(std::vector<nlohmann::json> objects) {
+    std::sort(objects.begin(), objects.end(),
+              [](const auto& a, const auto& b) { return a.at("alias") < b.at("alias"); });
+    return objects;
+}
+
 TEST_F(KeyturnTest, JsonGivesOneObjectPerDatabaseAndNothingElse) {
     const Ran ran = Keyturn({"alter", "SCOTT", "-d", "DEMO,ORA7,NOWHERE", "--dba", "SYSTEM",
-                             "--lock", "--json", "--passwords-from-stdin"},
+                             "--lock", "--expire", "--json", "--passwords-from-stdin"},
                             "manager\n");
 
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.err, "");
     const std::vector<nlohmann::json> expected = {
-        {{"alias", "DEMO"},
-         {"ok", true},
-         {"code", 0},
-         {"message", "User SCOTT was successfully locked"}},
-        {{"alias", "ORA7"},
-         {"ok", false},
-         {"code", 0},
-         {"message", "Oracle 7 databases do not offer to lock accounts.Please specify a password"}},
-        {{"alias", "NOWHERE"},
-         {"ok", false},
-         {"code", 12154},
-         {"message", "ORA-12154: TNS:could not resolve the connect identifier specified"}},
+        JsonOutcome("DEMO", {{"ok", true},
+                             {"message", "User SCOTT changed: account locked, password expired"},
+                             {"changed", true},
+                             {"statement", "alter user SCOTT account lock password expire"},
+                             {"locked", true},
+                             {"expired", true}}),
+        JsonOutcome("NOWHERE",
+                    {{"code", 12154},
+                     {"message", "ORA-12154: TNS:could not resolve the connect identifier specified"}}),
+        JsonOutcome("ORA7", {{"message", "Oracle 7 databases do not offer to lock accounts.Please "
+                                         "specify a password"}}),
     };
-    EXPECT_EQ(JsonLines(ran.out), expected);
+    EXPECT_EQ(ByAlias(JsonLines(ran.out)), expected);
 }
 
 TEST_F(KeyturnTest, JsonKeepsEveryLineOfAMessage) {
@@ -483,12 +507,10 @@ TEST_F(KeyturnTest, JsonKeepsEveryLineOfAMessage) {
                 "wrong\n");
 
     EXPECT_EQ(nlohmann::json::parse(ran.out),
-              (nlohmann::json{{"alias", ""},
-                              {"ok", false},
-                              {"code", 1017},
-                              {"message",
-                               "Dba Connection failed with following error:\n"
-                               "ORA-01017: invalid username/password; logon denied"}}));
+              JsonOutcome("", {{"code", 1017},
+                               {"message",
+                                "Dba Connection failed with following error:\n"
+                                "ORA-01017: invalid username/password; logon denied"}}));
 }
 
 TEST_F(KeyturnTest, ShowsProgressOnlyToAPersonWatchingLines) {

@@ -138,7 +138,7 @@ class TerminalPrompts(unittest.TestCase):
                     terminal.type(answer + b"\n")
                 self.assertEqual(terminal.finish(), 0, terminal.output)
                 self.assertIn(b"DEMO: contacting the database...", terminal.output)
-                self.assertIn(b"DEMO: Password", terminal.output)
+                self.assertRegex(terminal.output, rb"DEMO: (Password|User SCOTT changed)")
                 for answer in answers:
                     self.assertNotIn(answer, terminal.output)
                 self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
