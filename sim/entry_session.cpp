@@ -233,6 +233,7 @@ sword OCIPasswordChange(OCISvcCtx* svchp, OCIError* errhp, const OraText* user_n
         if (failed) {
             return fail(error, std::move(*failed));
         }
+        call.answer_after_change(server->database);
         if (authenticating) {
             begin(*session, *service, *server, name);
         }

@@ -300,7 +300,11 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
         if (iters == 0) {
             return fail(error, ora(24333));
         }
-        return run_change(sim, *statement, error, server->database, *session);
+        const sword status = run_change(sim, *statement, error, server->database, *session);
+        if (status == OCI_SUCCESS) {
+            call.answer_after_change(server->database);
+        }
+        return status;
     });
 }
 

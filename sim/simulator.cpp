@@ -92,15 +92,26 @@ void Call::await_answer(std::string_view database) {
     if (!silent && delay.count() <= 0) {
         return;
     }
-    lock_.unlock();
     if (silent) {
-        // As a client blocked in a read on a socket that stays quiet: only a signal ends it.
-        for (;;) {
-            ::pause();
-        }
+        never_answer();
     }
+    lock_.unlock();
     std::this_thread::sleep_for(delay);
     lock_.lock();
+}
+
+void Call::never_answer() {
+    lock_.unlock();
+    for (;;) {
+        ::pause();
+    }
+}
+
+void Call::answer_after_change(std::string_view database) {
+    const Database* server = sim_.state.database(database);
+    if (server != nullptr && server->stops_answering_at == "change") {
+        never_answer();
+    }
 }
 
 void Call::report(Handle* record, const Fault& fault) {

@@ -92,12 +92,17 @@ public:
 
     oci::sword finish(oci::sword status, const Handle* record);
 
+    // After a change: a server that goes silent once it has made one never answers.
+    void answer_after_change(std::string_view database);
+
 private:
     static void report(Handle* record, const Fault& fault);
     // Waits as `database`'s server does before it answers this call, without holding the
     // simulator's lock, so that calls to other databases go on meanwhile; never returns
     // for a call the server does not answer.
     void await_answer(std::string_view database);
+    // As a client blocked in a read on a socket that stays quiet: only a signal ends it.
+    [[noreturn]] void never_answer();
 
     Simulator& sim_;
     std::unique_lock<std::mutex> lock_;

@@ -30,9 +30,10 @@ struct Database {
     std::string external_account;
     // How long the server takes to answer an attach, as a distant or busy listener does.
     long long answer_delay_ms = 0;
-    // The entry point from which on the server never answers (the call blocks until the
-    // process ends), such as "OCIServerAttach" for a host that has gone away or
-    // "OCIStmtExecute" for one that goes silent once a change is sent; empty: it answers.
+    // The entry point at which the server never answers (the call blocks until the
+    // process ends), such as "OCIServerAttach" for a host that has gone away; "change"
+    // for one that makes a change (ALTER USER or a password change) and then never sends
+    // the answer, as when the link fails right after; empty: it answers.
     std::string stops_answering_at;
     std::map<std::string, Account> accounts;  // keyed by the name as the dictionary stores it
 };

@@ -62,8 +62,7 @@ AccountEffects EffectsOf(const AccountChange& change, bool newValueTyped, bool o
     return effects;
 }
 
-DatabaseOutcome AccountOutcome(const JobEnd& end, const AccountChange& change,
-                               bool newValueTyped) {
+DatabaseOutcome AccountOutcome(const JobEnd& end, const AccountChange& change, bool newValueTyped) {
     const JobMessages messages = ReadJobMessages(end.sent);
     DatabaseOutcome outcome;
     outcome.alias = end.alias;
@@ -80,8 +79,8 @@ DatabaseOutcome AccountOutcome(const JobEnd& end, const AccountChange& change,
     if (outcome.ok) {
         outcome.effects = EffectsOf(change, newValueTyped, messages.oracle7.value_or(false));
         if (change.dryRun) {
-            success->text = change.advanced ? "would run: " + outcome.statement
-                                            : "current password accepted";
+            success->text =
+                change.advanced ? "would run: " + outcome.statement : "current password accepted";
         } else if (change.advanced) {
             success->text = Described(change, outcome.effects);
         }
@@ -90,10 +89,10 @@ DatabaseOutcome AccountOutcome(const JobEnd& end, const AccountChange& change,
     if (messages.finished && end.completed) {
         return outcome;
     }
-    const std::string how = end.timedOut ? "no answer within " + Seconds(change.parallel.timeoutSeconds)
-                                         : (end.failure.empty() ? "the exchange ended early"
-                                                                : "the exchange ended early: " +
-                                                                      end.failure);
+    const std::string how =
+        end.timedOut ? "no answer within " + Seconds(change.parallel.timeoutSeconds)
+                     : (end.failure.empty() ? "the exchange ended early"
+                                            : "the exchange ended early: " + end.failure);
     std::string said;
     if (outcome.ok) {
         said = how + " while signing out";

@@ -12,8 +12,7 @@ namespace terminal {
 // of time or ended early said honestly, with whether the change may have been made.
 // `newValueTyped`: a new password or hash value was typed (two empty answers to
 // --password change only the account).
-DatabaseOutcome AccountOutcome(const JobEnd& end, const AccountChange& change,
-                               bool newValueTyped);
+DatabaseOutcome AccountOutcome(const JobEnd& end, const AccountChange& change, bool newValueTyped);
 
 // What the change does on a database whose release probe gave `oracle7`.
 AccountEffects EffectsOf(const AccountChange& change, bool newValueTyped, bool oracle7);

@@ -116,7 +116,8 @@ void RunDatabaseJobs(const std::vector<std::string>& aliases, const ParallelOpti
             }
             ::close(ends[1]);
             if (pid < 0) {
-                job.end.failure = std::string("no process could be started: ") + std::strerror(errno);
+                job.end.failure =
+                    std::string("no process could be started: ") + std::strerror(errno);
                 ::close(ends[0]);
                 finished(job.end);
                 continue;

@@ -105,12 +105,8 @@ public:
         }
         const AccountEffects& effects = outcome.effects;
         nlohmann::ordered_json object = {
-            {"alias", outcome.alias},
-            {"ok", outcome.ok},
-            {"code", code},
-            {"message", message},
-            {"changed", outcome.changed},
-            {"dry_run", outcome.dryRun},
+            {"alias", outcome.alias}, {"ok", outcome.ok},           {"code", code},
+            {"message", message},     {"changed", outcome.changed}, {"dry_run", outcome.dryRun},
         };
         if (!outcome.statement.empty()) {
             object["statement"] = outcome.statement;

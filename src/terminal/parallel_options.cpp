@@ -5,7 +5,8 @@
 namespace terminal {
 
 void DefineParallelOptions(CLI::App& command, ParallelOptions& options) {
-    command.add_option("--jobs", options.jobs, "How many databases to work on at the same time (5)")
+    command
+        .add_option("--jobs", options.jobs, "How many databases to work on at the same time (5)")
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
     command

@@ -56,13 +56,17 @@ bool still_blocked(pid_t child) {
     return running;
 }
 
-TEST_F(Answer, AServerThatStopsAnsweringBlocksThatCallAndChangesNothing) {
-    for (const char* call : {"OCIServerAttach", "OCISessionBegin", "OCIStmtExecute"}) {
-        SCOPED_TRACE(call);
+TEST_F(Answer, AServerThatStopsAnsweringBlocksThatCall) {
+    struct Case {
+        const char* at;
+        bool changed;  // the store holds the change, whose answer never came
+    };
+    for (const Case& c : {Case{"OCIServerAttach", false}, Case{"OCISessionBegin", false},
+                          Case{"OCIStmtExecute", false}, Case{"change", true}}) {
+        SCOPED_TRACE(c.at);
         auto state = base_state();
-        state["databases"]["DEMO"]["stops_answering_at"] = call;
+        state["databases"]["DEMO"]["stops_answering_at"] = c.at;
         write_state(state);
-        const json before = read_state();
 
         const pid_t child = in_child([this] {
             attach("DEMO");
@@ -71,7 +75,7 @@ TEST_F(Answer, AServerThatStopsAnsweringBlocksThatCallAndChangesNothing) {
         });
         ASSERT_GT(child, 0);
         EXPECT_TRUE(still_blocked(child));
-        EXPECT_EQ(read_state(), before);
+        EXPECT_EQ(stored_account("DEMO", "SCOTT").value("locked", false), c.changed);
     }
     // The other database still answers.
     ASSERT_EQ(attach("ORA7").status, OCI_SUCCESS);

@@ -100,6 +100,8 @@ protected:
     }
 
     // The client may have been loaded and initialised, which reaches no database.
+    void ExpectNoAccountChanged() { EXPECT_EQ(files.Accounts(), before_) << "an account changed"; }
+
     void ExpectNothingContacted() {
         EXPECT_THAT(files.LogLines(), testing::Each(StartsWith("OCIInitialize ")))
             << "a database was contacted";
@@ -391,6 +393,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "-d needs a value, and '--json' is taken for an option; a value that begins "
                   "with '-' is written --database=--json",
                   kPasswdHelp},
+        UsageCase{"NothingToChange", kAlterScott,
+                  "nothing to change: give --password, --hash, --external, --global, --lock, "
+                  "--unlock or --expire",
+                  kAlterHelp},
+        UsageCase{"NoJobs", {"passwd", "SCOTT", "--jobs", "0"}, nullptr, kPasswdHelp},
+        UsageCase{"NoTime", With(With(kAlterScott, "--lock"), "--timeout=0"), nullptr, kAlterHelp},
         UsageCase{"OptionAfterDba",
                   {"alter", "SCOTT", "--dba", "--lock"},
                   "--dba needs a value, and '--lock' is taken for an option; a value that begins "
@@ -463,10 +471,10 @@ TEST_F(KeyturnTest, AChangeMadeCountsEvenWhenSigningOutFails) {
 
 // An object with every field, for a case to change the ones it is about.
 nlohmann::json JsonOutcome(const char* alias, nlohmann::json fields) {
-    nlohmann::json object = {{"alias", alias},        {"ok", false},         {"code", 0},
-                             {"message", ""},         {"changed", false},    {"dry_run", false},
-                             {"password", false},     {"identified", nullptr}, {"locked", nullptr},
-                             {"expired", false},      {"timed_out", false},  {"uncertain", false}};
+    nlohmann::json object = {{"alias", alias},    {"ok", false},           {"code", 0},
+                             {"message", ""},     {"changed", false},      {"dry_run", false},
+                             {"password", false}, {"identified", nullptr}, {"locked", nullptr},
+                             {"expired", false},  {"timed_out", false},    {"uncertain", false}};
     object.update(fields);
     return object;
 }
@@ -492,11 +500,13 @@ TEST_F(KeyturnTest, JsonGivesOneObjectPerDatabaseAndNothingElse) {
                              {"statement", "alter user SCOTT account lock password expire"},
                              {"locked", true},
                              {"expired", true}}),
-        JsonOutcome("NOWHERE",
-                    {{"code", 12154},
-                     {"message", "ORA-12154: TNS:could not resolve the connect identifier specified"}}),
-        JsonOutcome("ORA7", {{"message", "Oracle 7 databases do not offer to lock accounts.Please "
-                                         "specify a password"}}),
+        JsonOutcome(
+            "NOWHERE",
+            {{"code", 12154},
+             {"message", "ORA-12154: TNS:could not resolve the connect identifier specified"}}),
+        JsonOutcome("ORA7", {{"message",
+                              "Oracle 7 databases do not offer to lock accounts.Please "
+                              "specify a password"}}),
     };
     EXPECT_EQ(ByAlias(JsonLines(ran.out)), expected);
 }
@@ -525,6 +535,158 @@ TEST_F(KeyturnTest, ShowsProgressOnlyToAPersonWatchingLines) {
               "DEMO: Password successfully changed\n");
     EXPECT_THAT(Keyturn(With(args, "--json"), "bear\nwolf\nwolf\n", true).out,
                 StartsWith("{\"alias\":\"DEMO\",\"ok\":true"));
+}
+
+// Databases that answer slowly or not at all, beside the demo's.
+class FleetTest : public KeyturnTest {
+protected:
+    // A copy of DEMO under `name`, with `answering` merged into it.
+    void AddDatabase(const std::string& name, const nlohmann::json& answering = {}) {
+        nlohmann::json state = files.Read();
+        nlohmann::json database = state["databases"]["DEMO"];
+        database.update(answering);
+        state["databases"][name] = database;
+        files.Write(state);
+        files.ClearLog();
+        KeyturnTest::SetUp();
+    }
+
+    void StopAnsweringAt(const std::string& database, const std::string& call) {
+        nlohmann::json state = files.Read();
+        state["databases"][database]["stops_answering_at"] = call;
+        files.Write(state);
+        KeyturnTest::SetUp();
+    }
+};
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(FleetTest, RunsTheDatabasesAtOnceAndASilentOneDoesNotHoldTheOthers) {
+    for (const char* name : {"DB1", "DB2", "DB3", "DB4"}) {
+        AddDatabase(name, {{"answer_delay_ms", 100}});
+    }
+    AddDatabase("SILENT", {{"stops_answering_at", "OCIServerAttach"}});
+
+    const Ran ran = Keyturn({"passwd", "SCOTT", "-d", "DB1,DB2,SILENT,NOWHERE,DB3,DB4", "--jobs",
+                             "6", "--timeout", "1", "--passwords-from-stdin"},
+                            "tiger\nlion\nlion\n");
+
+    EXPECT_EQ(ran.status, 1);
+    std::vector<std::string> out = LinesOf(ran.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "4 changed, 2 failed");
+    out.pop_back();
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out,
+              (std::vector<std::string>{
+                  "DB1: Password successfully changed", "DB2: Password successfully changed",
+                  "DB3: Password successfully changed", "DB4: Password successfully changed"}));
+    // Each line whole, each beginning with its database.
+    std::vector<std::string> err = LinesOf(ran.err);
+    std::sort(err.begin(), err.end());
+    EXPECT_EQ(err, (std::vector<std::string>{
+                       "NOWHERE: ORA-12154: TNS:could not resolve the connect identifier specified",
+                       "NOWHERE: see " + Page(12154),
+                       "SILENT: no answer within 1 s; nothing was changed"}));
+    for (const char* name : {"DB1", "DB2", "DB3", "DB4"}) {
+        EXPECT_TRUE(HasPassword("SCOTT", "lion", name)) << name;
+    }
+    EXPECT_TRUE(HasPassword("SCOTT", "tiger", "SILENT"));
+}
+
+// The one case that cannot be known: the change went out and no answer came back.
+TEST_F(FleetTest, TimeRunningOutAfterTheChangeWasSentIsSaidToBeUncertain) {
+    // The stand-in makes the change and never answers, as when the link fails right after.
+    StopAnsweringAt("DEMO", "change");
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        // For the second run, after the first made its change.
+        std::string inputAgain;
+    };
+    for (const Case& c :
+         {Case{{"passwd", "SCOTT"}, "tiger\nlion\nlion\n", "lion\nbear\nbear\n"},
+          Case{{"alter", "SCOTT", "--dba", "SYSTEM", "--lock"}, "manager\n", "manager\n"}}) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-d", "DEMO", "--timeout", "1", "--passwords-from-stdin"});
+
+        const Ran lines = Keyturn(args, c.input);
+        EXPECT_EQ(lines.status, 1);
+        EXPECT_EQ(lines.out, "");
+        EXPECT_EQ(lines.err,
+                  "DEMO: no answer within 1 s after the change was sent: it may or may not have "
+                  "been made\n");
+
+        // It was made, though keyturn cannot know it; the second run makes it again.
+        EXPECT_TRUE(AccountNow("SCOTT").value("locked", false) || HasPassword("SCOTT", "lion"));
+        const Ran json = Keyturn(With(args, "--json"), c.inputAgain);
+        const std::vector<nlohmann::json> objects = JsonLines(json.out);
+        ASSERT_EQ(objects.size(), 1u) << json.out;
+        EXPECT_EQ(objects[0].at("ok"), false);
+        EXPECT_EQ(objects[0].at("timed_out"), true);
+        EXPECT_EQ(objects[0].at("uncertain"), true);
+    }
+}
+
+TEST_F(FleetTest, ADryRunSignsInChangesNothingAndMasksEverySecret) {
+    const std::string fresh = "Fresh-Secret-77";
+    const Ran alter = Keyturn({"alter", "SCOTT", "-d", "DEMO,ORA7", "--dba", "SYSTEM", "--password",
+                               "--lock", "--dry-run", "--jobs", "1", "--passwords-from-stdin"},
+                              "manager\n" + fresh + "\n" + fresh + "\n");
+    EXPECT_EQ(alter.status, 0) << alter.err;
+    EXPECT_EQ(alter.out,
+              "DEMO: would run: alter user SCOTT identified by \"******\" account lock\n"
+              "ORA7: would run: alter user SCOTT identified by \"******\" \n"
+              "2 ready to change, 0 failed\n");
+    EXPECT_EQ(alter.err, "");
+    EXPECT_THAT(files.CallNames(), testing::Contains("OCISessionBegin"));
+    EXPECT_THAT(files.LogLines(), testing::Not(testing::Contains(HasSubstr("alter user"))));
+
+    const Ran json = Keyturn({"alter", "SCOTT", "-d", "DEMO", "--dba", "SYSTEM", "--hash",
+                              "--expire", "--dry-run", "--json", "--passwords-from-stdin"},
+                             std::string("manager\n") + kHash + "\n" + kHash + "\n");
+    EXPECT_EQ(JsonLines(json.out),
+              (std::vector<nlohmann::json>{JsonOutcome(
+                  "DEMO",
+                  {{"ok", true},
+                   {"dry_run", true},
+                   {"message",
+                    "would run: alter user SCOTT identified by values "
+                    "'******'  password expire"},
+                   {"statement", "alter user SCOTT identified by values '******'  password expire"},
+                   {"password", true},
+                   {"expired", true}})}));
+
+    // One's own password: the sign-in proves the current one, even an expired one.
+    const Ran own =
+        Keyturn({"passwd", "SCOTT", "-d", "DEMO", "--dry-run", "--passwords-from-stdin"},
+                "tiger\n" + fresh + "\n" + fresh + "\n");
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out, "DEMO: current password accepted\n");
+    const Ran expired =
+        Keyturn({"passwd", "EXPIRED_USER", "-d", "DEMO", "--dry-run", "--passwords-from-stdin"},
+                "expired\n" + fresh + "\n" + fresh + "\n");
+    EXPECT_EQ(expired.out, "DEMO: current password accepted\n");
+    const Ran wrong =
+        Keyturn({"passwd", "SCOTT", "-d", "DEMO", "--dry-run", "--passwords-from-stdin"},
+                "wrong\n" + fresh + "\n" + fresh + "\n");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_THAT(wrong.err, StartsWith("DEMO: ORA-01017"));
+
+    for (const Ran* ran : {&alter, &json, &own, &expired, &wrong}) {
+        EXPECT_EQ((ran->out + ran->err).find(fresh), std::string::npos);
+        EXPECT_EQ((ran->out + ran->err).find("0123456789"), std::string::npos);
+    }
+    EXPECT_THAT(files.CallNames(), testing::Not(testing::Contains("OCIPasswordChange")));
+    ExpectNoAccountChanged();
 }
 
 std::string FileText(const char* path) {
