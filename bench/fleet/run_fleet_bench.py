@@ -13,6 +13,7 @@ children share the parent's pages until they write to them.
 
 import json
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -43,9 +44,9 @@ def children(pid):
         return []
 
 
-def run(keyturn, env, aliases, jobs, timeout=60):
+def run(keyturn, env, aliases, jobs, timeout=60, extra=()):
     args = [keyturn, "alter", "SCOTT", "-d", ",".join(aliases), "--dba", "SYSTEM", "--lock",
-            "--jobs", str(jobs), "--timeout", str(timeout), "--passwords-from-stdin"]
+            "--jobs", str(jobs), "--timeout", str(timeout), "--passwords-from-stdin", *extra]
     peak = [0]
     start = time.monotonic()
     process = subprocess.Popen(args, env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
@@ -59,10 +60,13 @@ def run(keyturn, env, aliases, jobs, timeout=60):
 
     sampler = threading.Thread(target=sample)
     sampler.start()
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     process.communicate(b"manager\n")  # the demo administrator's published password
     elapsed = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     sampler.join()
-    return elapsed, peak[0], process.returncode
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return elapsed, peak[0], cpu, process.returncode
 
 
 def main():
@@ -88,24 +92,32 @@ def main():
             with open(path, "w") as out:
                 out.write(pristine)
 
-        print("%-42s %8s %10s %8s" % ("case", "time s", "peak MiB", "status"))
+        print("load average before: %.1f on %d cores" % (os.getloadavg()[0], os.cpu_count()))
+        print("%-46s %7s %9s %7s %7s" % ("case", "time s", "peak MiB", "CPU s", "status"))
         results = {}
         cases = [("one database", fleet[:1], 1, 60),
                  ("64 databases, --jobs 1", fleet, 1, 60),
                  ("64 databases, --jobs 16", fleet, 16, 60),
                  ("64 databases, --jobs 64", fleet, 64, 60),
-                 ("64 + 1 silent, --jobs 16 --timeout 2", fleet + ["SILENT"], 16, 2)]
-        for name, aliases, jobs, timeout in cases:
+                 ("64 + 1 silent, --jobs 16 --timeout 2", fleet + ["SILENT"], 16, 2),
+                 # No change is written: the stand-in's one store file, which every
+                 # change rewrites under its lock, is out of the way.
+                 ("one database, --dry-run", fleet[:1], 1, 60, ["--dry-run"]),
+                 ("64 databases, --jobs 64, --dry-run", fleet, 64, 60, ["--dry-run"])]
+        for name, aliases, jobs, timeout, *extra in cases:
             fresh()
-            elapsed, peak, status = run(keyturn, env, aliases, jobs, timeout)
+            elapsed, peak, cpu, status = run(keyturn, env, aliases, jobs, timeout,
+                                             extra[0] if extra else ())
             results[name] = elapsed
-            print("%-42s %8.2f %10.1f %8d" % (name, elapsed, peak / 1024, status))
+            print("%-46s %7.2f %9.1f %7.2f %7d" % (name, elapsed, peak / 1024, cpu, status))
         ideal16 = (FLEET / 16) * DELAY_MS / 1000
         print()
         print("--jobs 16: %.2f x the ideal %.1f s (goal: at most 1.25)"
               % (results["64 databases, --jobs 16"] / ideal16, ideal16))
         print("--jobs 64: %.2f x one database (goal: at most 1.25)"
               % (results["64 databases, --jobs 64"] / results["one database"]))
+        print("--jobs 64 --dry-run: %.2f x one database's dry run"
+              % (results["64 databases, --jobs 64, --dry-run"] / results["one database, --dry-run"]))
         print("one silent database under --timeout 2 adds %.2f s (goal: at most 2.5)"
               % (results["64 + 1 silent, --jobs 16 --timeout 2"]
                  - results["64 databases, --jobs 16"]))
