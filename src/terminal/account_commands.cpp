@@ -19,18 +19,6 @@ void DefineUser(CLI::App& command, AccountChange& change, const char* descriptio
     command.add_option("USER", change.username, description)->required();
 }
 
-// The -d lists as given; split by ReadDatabaseList, not by CLI11, whose splitting lets
-// `-d ,` take the next word as well.
-void DefineDatabases(CLI::App& command, std::vector<std::string>& lists) {
-    command
-        .add_option("-d,--database", lists,
-                    "A database's connect alias; several by repeating -d or by commas. "
-                    "None: the client's default database")
-        // One alias list per -d: the user name after it is not another alias.
-        ->allow_extra_args(false)
-        ->type_name("ALIAS");
-}
-
 // Runs the change once the -d lists name the databases; gives the exit status.
 int ChangeOnListedDatabases(const char* name, const std::vector<std::string>& lists,
                             AccountChange& change, Console& console) {
@@ -59,7 +47,7 @@ public:
     void Define(CLI::App& command) override {
         command.footer("Asks for the current password, the new one and its repeat.");
         DefineUser(command, change_, "Your user name");
-        DefineDatabases(command, databaseLists_);
+        DefineDatabaseOption(command, databaseLists_);
         DefineInputAndOutput(command, change_);
     }
 
@@ -85,7 +73,7 @@ public:
             "and its repeat with --password or --hash. Without --lock or --unlock, the lock "
             "state is left as it is.");
         DefineUser(command, change_, "The account to change");
-        DefineDatabases(command, databaseLists_);
+        DefineDatabaseOption(command, databaseLists_);
         command
             .add_option("--dba", change_.dbaAccount,
                         "The administrator to sign in as; '' signs in with external "

@@ -1,5 +1,7 @@
 #include "terminal/database_list.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 
 namespace terminal {
@@ -14,6 +16,16 @@ std::string Trimmed(const std::string& text) {
 }
 
 }  // namespace
+
+void DefineDatabaseOption(CLI::App& command, std::vector<std::string>& lists) {
+    command
+        .add_option("-d,--database", lists,
+                    "A database's connect alias; several by repeating -d or by commas. "
+                    "None: the client's default database")
+        // One alias list per -d: the user name after it is not another alias.
+        ->allow_extra_args(false)
+        ->type_name("ALIAS");
+}
 
 std::optional<UsageError> ReadDatabaseList(const std::vector<std::string>& options,
                                            std::vector<std::string>& aliases) {

@@ -6,7 +6,15 @@
 
 #include "terminal/usage_error.h"
 
+namespace CLI {
+class App;
+}
+
 namespace terminal {
+
+// Declares -d,--database on a command: each -d a list as given, for ReadDatabaseList to
+// split (CLI11's own splitting lets `-d ,` take the next word as well).
+void DefineDatabaseOption(CLI::App& command, std::vector<std::string>& lists);
 
 // The databases that the -d options name: each option a list split at commas, blanks
 // around a name dropped (as in -d "SALES, HR"), empty items skipped, each name once in
