@@ -12,6 +12,7 @@
 #include "terminal/console.h"
 #include "terminal/exit_status.h"
 #include "terminal/usage_error.h"
+#include "terminal/visible_text.h"
 
 namespace terminal {
 namespace {
@@ -37,8 +38,29 @@ void SayWhereItLooked(const std::vector<std::string>& files, Console& console) {
     }
     console.err << kErrorPrefix << "no tnsnames.ora file found; looked for:\n";
     for (const std::string& file : files) {
-        console.err << "  " << file << "\n";
+        console.err << "  " << VisibleText(file) << "\n";
     }
+}
+
+// Why the list lacks what a file holds, after the file's name.
+std::string SkipText(aliases::SkipReason reason) {
+    using aliases::SkipReason;
+    switch (reason) {
+        case SkipReason::TooLarge:
+            return "skipped: larger than " + std::to_string(aliases::kMaxFileSize >> 20) + " MiB";
+        case SkipReason::OverTotalSize:
+            return "skipped: the files before it hold " +
+                   std::to_string(aliases::kMaxTotalSize >> 20) + " MiB in all";
+        case SkipReason::TooDeep:
+            return "skipped: included more than " + std::to_string(aliases::kMaxIncludeDepth) +
+                   " deep";
+        case SkipReason::TooManyFiles:
+            return "skipped: more than " + std::to_string(aliases::kMaxFiles) + " files in all";
+        case SkipReason::TooManyAliases:
+            return "read in part: only the first " + std::to_string(aliases::kMaxAliases) +
+                   " aliases are listed, none from here on";
+    }
+    return "skipped";
 }
 
 class AliasesCommand : public Subcommand {
@@ -66,20 +88,23 @@ public:
             SayWhereItLooked(files, console);
             return kFailure;
         }
-        for (const aliases::Alias& alias : aliases::ReadAliasFiles(files)) {
+        const aliases::AliasList found = aliases::ReadAliasFiles(files);
+        for (const aliases::Alias& alias : found.aliases) {
             if (json_) {
-                const nlohmann::ordered_json object = {{"alias", alias.name}, {"file", alias.file}};
+                const nlohmann::ordered_json object = {{"alias", alias.name},
+                                                       {"file", *alias.file}};
                 // A path need not be UTF-8; what is not shows as U+FFFD.
                 console.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                             << "\n";
             } else {
-                console.out << alias.name << "\n";
+                console.out << VisibleText(alias.name) << "\n";
             }
         }
-        // A list cut short by a full disk must not pass for the whole one.
-        if (!console.out.flush()) {
-            console.err << kErrorPrefix << "the aliases could not be written\n";
-            return kFailure;
+        // The client would read these files whole, so the list is short of
+        // what it resolves: say where.
+        for (const aliases::SkippedFile& skipped : found.skipped) {
+            console.err << "keyturn: " << VisibleText(skipped.file) << ": "
+                        << SkipText(skipped.reason) << "\n";
         }
         return kSuccess;
     }
