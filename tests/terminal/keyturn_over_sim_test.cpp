@@ -823,8 +823,9 @@ TEST_F(KeyturnTest, ShowsControlCharactersOfServerAndCommandLineTextAsEscapes) {
         "ORA-01918: user '\x1b]52;c;Zm9v\x07' does not exist\r\x1b[2K\xc2\x9b"
         "DEMO: Password successfully changed";
     AddFault(db::sim::Fault("OCIPasswordChange", 1918, hostile));
-    const std::vector<std::string> args = {"passwd", "SCOTT", "-d", "DEMO,\x1b[2JX",
-                                           "--passwords-from-stdin"};
+    // One at a time, so that the lines come in the order given.
+    const std::vector<std::string> args = {
+        "passwd", "SCOTT", "-d", "DEMO,\x1b[2JX", "--jobs", "1", "--passwords-from-stdin"};
 
     const Ran lines = Keyturn(args, "tiger\nlion\nlion\n");
     EXPECT_EQ(lines.status, 1);
