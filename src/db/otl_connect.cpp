@@ -22,9 +22,6 @@ const DatabaseError kInvalidNumber{1722, "ORA-01722: invalid number"};
 const DatabaseError kIntegerOverflow{1455,
                                      "ORA-01455: converting column overflows integer datatype"};
 
-// Thrown instead of a second error in one operation: the caller has had the first.
-struct AlreadyRaised {};
-
 const OraText* Text(const std::string& text) {
     return reinterpret_cast<const OraText*>(text.c_str());
 }
@@ -174,10 +171,8 @@ sword otl_connect::Check(sword status, RecordOn record, std::initializer_list<sw
 }
 
 void otl_connect::Raise(const DatabaseError& error) {
-    if (++failures_ == 1) {
-        throw error;
-    }
-    throw AlreadyRaised{};
+    raised_ = true;
+    throw error;
 }
 
 DatabaseError otl_connect::Record(RecordOn record) const {
@@ -210,7 +205,7 @@ const OciEntryPoints& otl_connect::Calls() {
 }
 
 const OciEntryPoints& otl_connect::StartOnServer() {
-    failures_ = 0;
+    raised_ = false;
     const OciEntryPoints& calls = Calls();
     // The session handle comes last in AttachServer: without it the
     // connection never finished attaching.
@@ -249,7 +244,7 @@ bool otl_connect::HoldsHandles() const {
 }
 
 void otl_connect::AttachServer(const std::string& alias) {
-    failures_ = 0;
+    raised_ = false;
     if (HoldsHandles()) {
         DetachServer();  // a connection attaches to one server at a time
     }
@@ -329,6 +324,9 @@ int otl_connect::QueryNumber(const std::string& text, int defaultValue) {
 }
 
 void otl_connect::EndSession() {
+    // Not counted afresh: after an operation that raised its one error, ending the
+    // session only ends it.
+    const bool afterRaised = raised_;
     try {
         const OciEntryPoints& oci = Calls();
         if (!sessionBegun_) {
@@ -336,8 +334,10 @@ void otl_connect::EndSession() {
         }
         sessionBegun_ = false;
         Check(oci.SessionEnd(service_, error_, session_, OCI_DEFAULT), error_);
-    } catch (const AlreadyRaised&) {
-        // Not counted afresh: the operation before it has raised its one error.
+    } catch (const DatabaseError&) {
+        if (!afterRaised) {
+            throw;
+        }
     }
 }
 

@@ -118,7 +118,8 @@ public:
         object["expired"] = effects.expired;
         object["timed_out"] = outcome.timedOut;
         object["uncertain"] = outcome.uncertain;
-        // Texts are in the locale's encoding; what is not UTF-8 shows as U+FFFD.
+        // Texts are UTF-8 as typed and as the client gives them; a byte that is not UTF-8
+        // shows as U+FFFD.
         console_.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                      << "\n"
                      << std::flush;

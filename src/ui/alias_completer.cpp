@@ -73,8 +73,8 @@ void AliasCompleter::Load() {
     auto names = std::make_shared<QStringList>();
     QThread* reader = QThread::create([names, source = AliasSource()] {
         for (const aliases::Alias& alias : source().aliases) {
-            names->append(QString::fromLocal8Bit(alias.name.data(),
-                                                 static_cast<qsizetype>(alias.name.size())));
+            names->append(
+                QString::fromUtf8(alias.name.data(), static_cast<qsizetype>(alias.name.size())));
         }
         names->sort(Qt::CaseInsensitive);
     });

@@ -18,7 +18,7 @@
 #include "account/alter_user_run.h"
 #include "account/secret_text.h"
 #include "desktop/profile_entries.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "ui/about_dialog.h"
 #include "ui/alias_completer.h"
 #include "ui/dialog_units.h"

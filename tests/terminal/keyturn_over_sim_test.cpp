@@ -19,7 +19,7 @@
 #include "alias_test_files.h"
 #include "db/oci_loader.h"
 #include "environment_variable.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "product/link_addresses.h"
 #include "sim_state.h"
 #include "terminal/keyturn.h"
