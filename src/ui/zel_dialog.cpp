@@ -17,10 +17,10 @@
 
 #include "account/alter_user_run.h"
 #include "account/secret_text.h"
-#include "desktop/profile_entries.h"
 #include "product/keyturn_config.h"
 #include "ui/about_dialog.h"
 #include "ui/alias_completer.h"
+#include "ui/caps_lock_warning.h"
 #include "ui/dialog_units.h"
 #include "ui/error_code_window.h"
 #include "ui/password_edit.h"
@@ -120,9 +120,10 @@ QRect ItemGeometry(const ui::DialogItem& item, const QWidget& widget) {
 
 }  // namespace
 
-CZelDlg::CZelDlg()
+CZelDlg::CZelDlg(desktop::SettingsStore& settings)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      settings_(settings) {
     setObjectName(QStringLiteral("CZelDlg"));
     setWindowTitle(QStringLiteral("Keyturn v") + QString::fromLatin1(product::kVersion));
     ui::UseFormFont(*this);
@@ -224,7 +225,7 @@ void CZelDlg::OnInitDialog() {
             ->availableGeometry();
     move(screen.center() - QPoint(outerSize_.width() / 2, outerSize_.height() / 2));
 
-    if (settings_.GetProfileInt(desktop::kSettingsSection, desktop::kExpandEntry, 0) != 1) {
+    if (!settings_.Expanded()) {
         SetSimpleMode();
     }
 
@@ -242,12 +243,13 @@ void CZelDlg::OnInitDialog() {
     }
 
     ui::AliasCompleter::Attach(database_);
+    ui::CapsLockWarning::Attach(*this,
+                                {currentPassword_, newPassword_, repeatPassword_, dbaPassword_});
 
     passwordType_->setCurrentIndex(0);
     unlock_->setChecked(true);
 
-    const QString database =
-        settings_.GetProfileString(desktop::kSettingsSection, desktop::kDatabaseEntry);
+    const QString database = settings_.Database();
     if (!database.isEmpty()) {
         database_->setText(database);
         username_->setFocus();
@@ -294,15 +296,14 @@ void CZelDlg::reject() {
 }
 
 void CZelDlg::OnCancel() {
-    settings_.WriteProfileInt(desktop::kSettingsSection, desktop::kExpandEntry, advanced_ ? 1 : 0);
+    settings_.SetExpanded(advanced_);
     const QString dbaAccount = dbaAccount_->text();
     const QString database = database_->text();
     if (!dbaAccount.isEmpty()) {
-        settings_.WriteProfileString(desktop::kSettingsSection, desktop::kDbaAccountEntry,
-                                     dbaAccount);
+        settings_.SetDbaAccount(dbaAccount);
     }
     if (!database.isEmpty()) {
-        settings_.WriteProfileString(desktop::kSettingsSection, desktop::kDatabaseEntry, database);
+        settings_.SetDatabase(database);
     }
     QDialog::reject();
 }
