@@ -3,10 +3,13 @@
 
 Usage: run_fleet_bench.py BUILD
 
-Each database is a copy of the demo's DEMO whose server takes 200 ms to answer an
-attach. keyturn locks SCOTT on 64 of them with --jobs 1, 16 and 64, beside one
-database alone (the floor for --jobs 64) and with one more database that never
-answers under --timeout 2. Memory is the peak, over the run, of the proportional
+Each database is a copy of the demo's DEMO, holding only the two accounts the run
+uses, whose server takes 200 ms to answer an attach. The stand-in keeps every
+database in one state file that each change re-reads and rewrites under a lock, so
+the changes queue there as they would at no real fleet; keeping each copy small
+keeps that queue from standing in for keyturn's own cost. keyturn locks SCOTT on
+64 of them with --jobs 1, 16 and 64, beside one database alone (the floor for
+--jobs 64) and with one more database that never answers under --timeout 2. Memory is the peak, over the run, of the proportional
 set size (Pss) of keyturn and its children together, sampled every 20 ms: the
 children share the parent's pages until they write to them.
 """
@@ -77,7 +80,9 @@ def main():
     try:
         with open(os.path.join(root, "sim/demo_state.json")) as demo:
             state = json.load(demo)
-        template = dict(state["databases"]["DEMO"], answer_delay_ms=DELAY_MS)
+        demo = state["databases"]["DEMO"]
+        template = dict(demo, answer_delay_ms=DELAY_MS,
+                        accounts={name: demo["accounts"][name] for name in ("SCOTT", "SYSTEM")})
         fleet = ["DB%02d" % i for i in range(FLEET)]
         for name in fleet:
             state["databases"][name] = template
