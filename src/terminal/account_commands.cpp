@@ -8,9 +8,6 @@
 #include "terminal/change_accounts.h"
 
 namespace terminal {
-namespace {
-
-using account::PasswordType;
 
 void DefineUser(CLI::App& command, AccountChange& change, const char* description) {
     command.add_option("USER", change.username, description)->required();
@@ -33,6 +30,10 @@ void DefineInputAndOutput(CLI::App& command, AccountChange& change) {
                      "the prompts");
     command.add_flag("--json", change.json, "Write one JSON object per database, nothing else");
 }
+
+namespace {
+
+using account::PasswordType;
 
 class PasswdCommand : public Subcommand {
 public:

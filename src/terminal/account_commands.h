@@ -2,9 +2,15 @@
 
 #include <memory>
 
+#include "terminal/account_change.h"
 #include "terminal/subcommand.h"
 
 namespace terminal {
+
+// The arguments every account command takes, declared on its parser.
+void DefineUser(CLI::App& command, AccountChange& change, const char* description);
+void DefineDatabases(CLI::App& command, AccountChange& change);
+void DefineInputAndOutput(CLI::App& command, AccountChange& change);
 
 // `keyturn passwd`: the user's own password, the dialog's simple mode.
 std::unique_ptr<Subcommand> MakePasswdCommand();

@@ -25,7 +25,8 @@ std::string Trimmed(const std::string& alias) {
     return alias.substr(first, alias.find_last_not_of(" \t") - first + 1);
 }
 
-// Each alias once, in the order given; none is the client's default database.
+}  // namespace
+
 std::vector<std::string> Databases(const AccountChange& change) {
     if (change.aliases.empty()) {
         return {std::string()};
@@ -39,6 +40,8 @@ std::vector<std::string> Databases(const AccountChange& change) {
     }
     return databases;
 }
+
+namespace {
 
 // Runs the run's own checks on what the form would hold; true when they refuse it, which
 // has then been said.

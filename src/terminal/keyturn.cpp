@@ -9,6 +9,7 @@
 #include "terminal/account_commands.h"
 #include "terminal/alias_command.h"
 #include "terminal/exit_status.h"
+#include "terminal/status_command.h"
 
 namespace terminal {
 namespace {
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<Subcommand>> Subcommands() {
     std::vector<std::unique_ptr<Subcommand>> all;
     all.push_back(MakePasswdCommand());
     all.push_back(MakeAlterCommand());
+    all.push_back(MakeStatusCommand());
     all.push_back(MakeAliasesCommand());
     return all;
 }

@@ -15,7 +15,7 @@ TEST(Exports, EveryEntryPointByItsCName) {
           "OCIAttrSet",          "OCIAttrGet",          "OCISessionBegin", "OCISessionEnd",
           "OCIPasswordChange",   "OCIStmtPrepare",      "OCIStmtPrepare2", "OCIStmtRelease",
           "OCIStmtExecute",      "OCIDefineByPos",      "OCIStmtFetch",    "OCIStmtFetch2",
-          "ocisim_live_handles", "ocisim_make_verifier"}) {
+          "OCIBindByName",       "ocisim_live_handles", "ocisim_make_verifier"}) {
         EXPECT_NE(::dlsym(library, name), nullptr) << name;
     }
     // The inner workings stay inside.
