@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The collection's module run by Ansible itself over the stand-in's demo databases.
 
-Usage: oracle_account_test.py SUITE, with KEYTURN, OCISIM, DEMO_STATE and COLLECTIONS in
-the environment (the program, the stand-in client, the demo database's state and the
-folder that holds ansible_collections/).
+Usage: oracle_account_test.py SUITE, with KEYTURN, OCISIM, DEMO_STATE, COLLECTIONS and
+PROJECT_VERSION in the environment (the program, the stand-in client, the demo database's
+state, the folder that holds ansible_collections/ and the product's version).
 
 Documentation checks that ansible-doc renders the module, that its documentation and its
 arguments agree, and that ansible-lint and ansible-test's sanity tests pass. LockStates,
@@ -18,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import threading
 import unittest
@@ -338,6 +339,19 @@ class Documentation(unittest.TestCase):
                                 capture_output=True, text=True)
         self.assertEqual(linted.returncode, 0, linted.stdout + linted.stderr)
 
+    def test_the_collection_builds_at_the_products_version(self):
+        built = subprocess.run(["ansible-galaxy", "collection", "build", "--output-path",
+                                self.sandbox.folder, COLLECTION], env=self.sandbox.env,
+                               capture_output=True, text=True)
+        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+        archive = os.path.join(self.sandbox.folder,
+                               "tarnwick-keyturn-%s.tar.gz" % os.environ["PROJECT_VERSION"])
+        with tarfile.open(archive) as collection:
+            names = collection.getnames()
+        self.assertIn("plugins/modules/oracle_account.py", names)
+        self.assertIn("README.md", names)
+        self.assertFalse([name for name in names if "__pycache__" in name], names)
+
     def test_the_offline_sanity_tests_pass(self):
         if shutil.which("ansible-test") is None:
             self.skipTest("ansible-test is not installed")
@@ -385,8 +399,9 @@ def ansible_python():
 
 
 def argument_spec():
+    # No byte code left in the collection's folder, which the package is built from.
     printed = subprocess.run(
-        [ansible_python(), "-c", PRINT_ARGUMENT_SPEC,
+        [ansible_python(), "-B", "-c", PRINT_ARGUMENT_SPEC,
          os.path.join(COLLECTION, "plugins", "modules")],
         capture_output=True, text=True, check=True)
     return json.loads(printed.stdout)
