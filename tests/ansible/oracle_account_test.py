@@ -150,6 +150,15 @@ class LockStates(PlaybookTest):
             self.assertFalse(again["changed"], state)
             self.assertEqual(again["failed_databases"], [])
 
+    def test_diff_mode_shows_the_status_before_and_the_change(self):
+        self.sandbox.change("SALES", "SCOTT", locked=True)
+        run, result = self.sandbox.playbook("--diff", account_state="locked")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("DEMO: before", run.stdout)
+        self.assertIn("+keyturn alter --lock", run.stdout)
+        self.assertIn("-account_status: OPEN", run.stdout)
+        self.assertNotIn("SALES: before", run.stdout)
+
     def test_only_the_databases_that_differ_are_changed(self):
         self.sandbox.change("SALES", "SCOTT", locked=True)
         result = self.run_ok(account_state="locked")

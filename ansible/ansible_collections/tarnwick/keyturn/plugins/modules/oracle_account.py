@@ -100,10 +100,10 @@ options:
     type: str
   expire:
     description:
-      - Expire the account's password, so that it must be changed at the next sign-in. An
-        account whose password has expired, or is in its grace period, is expired where it is
-        not yet.
-      - C(false) asks nothing of the expiry; keyturn cannot end one but by a new password.
+      - Expire the account's password, so that it must be changed at the next sign-in.
+        Databases where it has expired already are left as they are; where it is only in its
+        grace period, it is expired at once.
+      - C(false) asks nothing of the expiry; only a new password ends one.
     type: bool
     default: false
   jobs:
@@ -124,8 +124,10 @@ options:
 notes:
   - Check mode runs C(keyturn alter --dry-run), which signs in and composes the statement on
     each database that would change, and changes nothing.
-  - Diff mode shows, for each database that would change, the account's status before and the
-    statement keyturn sends, with every secret literal masked.
+  - Diff mode shows, for each database that changes, the account's status before, and after it
+    the keyturn options used and the statement sent, with every secret literal masked (keyturn
+    gives the statement in dry runs, so always in check mode).
+  - Passwords are handed to keyturn one a line, so none may hold a line break.
   - Supports C(check_mode) and C(diff_mode).
 attributes:
   check_mode:
@@ -335,6 +337,9 @@ def main():
         module.fail_json(msg='databases must name at least one database, and no empty alias')
     if params['dba_user'] != '' and not params['dba_password']:
         module.fail_json(msg='dba_password is required unless dba_user is empty')
+    for secret in ('dba_password', 'password', 'password_hash'):
+        if params[secret] is not None and ('\n' in params[secret] or '\r' in params[secret]):
+            module.fail_json(msg='%s cannot hold a line break' % secret)
     if params['certificate'] is not None and params['identified'] != 'externally':
         module.fail_json(msg='certificate is only used with identified=externally')
     if params['directory'] is not None and params['identified'] != 'globally':
@@ -383,11 +388,14 @@ def main():
             for flag in ('timed_out', 'uncertain'):
                 if outcome.get(flag):
                     result[flag] = True
-            if module._diff:
-                diffs.append(dict(before_header='%s (status)' % alias,
-                                  after_header='%s (%s)' % (alias, ' '.join(options)),
-                                  before=status_text(statuses[alias]),
-                                  after='statement: %s\n' % result.get('statement', '')))
+            if module._diff and result['changed']:
+                after = 'keyturn alter %s\n' % ' '.join(options)
+                if 'statement' in result:
+                    after += 'statement: %s\n' % result['statement']
+                diffs.append(dict(before_header='%s: before' % alias,
+                                  after_header='%s: %s' % (alias, 'would change' if
+                                                           module.check_mode else 'changed'),
+                                  before=status_text(statuses[alias]), after=after))
 
     failed = [alias for alias in aliases if not results[alias]['ok']]
     changed = any(result['changed'] for result in results.values())
