@@ -139,9 +139,9 @@ std::variant<std::optional<std::string>, OraError> bound_text(const Statement& s
         const auto* bytes = static_cast<const char*>(bind->value);
         const auto size = static_cast<std::size_t>(bind->value_size);
         // SQLT_STR ends at its NUL; SQLT_CHR is exactly value_sz bytes.
-        return std::optional<std::string>(
-            bind->type == SQLT_STR ? std::string(bytes, strnlen(bytes, size))
-                                   : std::string(bytes, size));
+        return std::optional<std::string>(bind->type == SQLT_STR
+                                              ? std::string(bytes, strnlen(bytes, size))
+                                              : std::string(bytes, size));
     }
     return ora(1008);
 }

@@ -19,8 +19,10 @@ struct Account {
     // Locked by too many failed sign-ins, for a time; only with `locked`.
     bool lock_timed = false;
     bool expired = false;
-    bool expires_soon = false;  // in the grace period: DBA_USERS says EXPIRED(GRACE)
-    std::string expiry_date;    // "YYYY-MM-DD"; empty: the password never expires
+    // In the grace period, where DBA_USERS says EXPIRED(GRACE).
+    bool expires_soon = false;
+    // "YYYY-MM-DD"; empty: the password never expires.
+    std::string expiry_date;
     std::string identification = "password";  // "password", "external" or "global"
     std::string certificate;                  // the "as" text of external identification
     std::string directory;                    // the "as" text of global identification

@@ -139,9 +139,7 @@ std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database
 }
 
 std::string account_status(const Account& account) {
-    std::string expiry = account.expired        ? "EXPIRED"
-                         : account.expires_soon ? "EXPIRED(GRACE)"
-                                                : "";
+    std::string expiry = account.expired ? "EXPIRED" : account.expires_soon ? "EXPIRED(GRACE)" : "";
     std::string lock = !account.locked ? "" : account.lock_timed ? "LOCKED(TIMED)" : "LOCKED";
     if (expiry.empty() && lock.empty()) {
         return "OPEN";

@@ -103,12 +103,12 @@ public:
     // The client reads the value from the caller's string when the statement runs.
     void BindText(const std::string& placeholder, const std::string& value) {
         OCIBind* bind = nullptr;
-        connection_.Check(calls_.BindByName(stmt_, &bind, error_, Text(placeholder),
-                                            static_cast<sb4>(placeholder.size()),
-                                            const_cast<char*>(value.data()),
-                                            static_cast<sb4>(value.size()), SQLT_CHR, nullptr,
-                                            nullptr, nullptr, 0, nullptr, OCI_DEFAULT),
-                          error_);
+        connection_.Check(
+            calls_.BindByName(stmt_, &bind, error_, Text(placeholder),
+                              static_cast<sb4>(placeholder.size()), const_cast<char*>(value.data()),
+                              static_cast<sb4>(value.size()), SQLT_CHR, nullptr, nullptr, nullptr,
+                              0, nullptr, OCI_DEFAULT),
+            error_);
     }
 
     void DefineColumn(ub4 position, TextColumn& column) {

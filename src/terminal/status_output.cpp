@@ -26,10 +26,9 @@ public:
     void Contacting(const std::string& alias) override { lines_->Contacting(alias); }
 
     void Write(const StatusOutcome& outcome) override {
-        const Report report = outcome.Ok()
-                                  ? Report{Report::Kind::Success, 0, StatusLine(outcome)}
-                                  : Report{Report::Kind::DatabaseError, outcome.code,
-                                           outcome.message};
+        const Report report =
+            outcome.Ok() ? Report{Report::Kind::Success, 0, StatusLine(outcome)}
+                         : Report{Report::Kind::DatabaseError, outcome.code, outcome.message};
         lines_->Write(DatabaseOutcome{outcome.alias, {report}});
     }
 

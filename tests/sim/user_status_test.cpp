@@ -43,11 +43,10 @@ protected:
     Outcome bind(const std::string& placeholder, const std::string& value) {
         bound_ = value;
         OCIBind* handle = nullptr;
-        return outcome(OCIBindByName(statement_, &handle, error_,
-                                     reinterpret_cast<const OraText*>(placeholder.data()),
-                                     static_cast<sb4>(placeholder.size()), bound_.data(),
-                                     static_cast<sb4>(bound_.size()), SQLT_CHR, nullptr, nullptr,
-                                     nullptr, 0, nullptr, OCI_DEFAULT));
+        return outcome(OCIBindByName(
+            statement_, &handle, error_, reinterpret_cast<const OraText*>(placeholder.data()),
+            static_cast<sb4>(placeholder.size()), bound_.data(), static_cast<sb4>(bound_.size()),
+            SQLT_CHR, nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT));
     }
 
     void define_columns() {

@@ -16,8 +16,8 @@
 
 #include "alias_test_files.h"
 #include "environment_variable.h"
-#include "keyturn_runner.h"
 #include "keyturn_config.h"
+#include "keyturn_runner.h"
 #include "product/link_addresses.h"
 #include "sim_state.h"
 #include "terminal/keyturn.h"

@@ -50,16 +50,15 @@ class AccountKinds : public StatusTest, public testing::WithParamInterface<KindC
 
 TEST_P(AccountKinds, ReadAsTheDictionaryKeepsThem) {
     const KindCase& c = GetParam();
-    const Ran ran =
-        Keyturn({"status", c.user, "-d", "DEMO", "--dba", "SYSTEM", "--json",
-                 "--passwords-from-stdin"},
-                "manager\n");
+    const Ran ran = Keyturn(
+        {"status", c.user, "-d", "DEMO", "--dba", "SYSTEM", "--json", "--passwords-from-stdin"},
+        "manager\n");
 
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.err, "");
     const std::vector<json> objects = JsonLines(ran.out);
     ASSERT_EQ(objects.size(), 1u);
-    json expected = {{"alias", "DEMO"}, {"ok", true},  {"code", 0},
+    json expected = {{"alias", "DEMO"}, {"ok", true},     {"code", 0},
                      {"message", ""},   {"exists", true}, {"timed_out", false}};
     expected.update(c.expected);
     EXPECT_EQ(objects[0], expected);
@@ -68,8 +67,12 @@ TEST_P(AccountKinds, ReadAsTheDictionaryKeepsThem) {
 
 json State(const char* status, bool locked, bool timed, bool expired, bool grace,
            const json& expiry, const char* authentication) {
-    return {{"account_status", status}, {"locked", locked},           {"lock_timed", timed},
-            {"expired", expired},       {"in_grace", grace},          {"expiry_date", expiry},
+    return {{"account_status", status},
+            {"locked", locked},
+            {"lock_timed", timed},
+            {"expired", expired},
+            {"in_grace", grace},
+            {"expiry_date", expiry},
             {"authentication", authentication}};
 }
 
@@ -106,17 +109,17 @@ TEST_F(StatusTest, AMissingAccountFailsThatDatabaseOnly) {
     json state = files.Read();
     state["databases"]["ORA7"]["accounts"].erase("GUSER");
     files.Write(state);
-    const Ran lines = Keyturn(
-        {"status", "GUSER", "-d", "DEMO,ORA7", "--dba", "SYSTEM", "--passwords-from-stdin"},
-        "manager\n");
+    const Ran lines =
+        Keyturn({"status", "GUSER", "-d", "DEMO,ORA7", "--dba", "SYSTEM", "--passwords-from-stdin"},
+                "manager\n");
     EXPECT_EQ(lines.status, 1);
     EXPECT_THAT(lines.out, HasSubstr("DEMO: GUSER: account status OPEN"));
     EXPECT_THAT(lines.out, HasSubstr("1 shown, 1 failed\n"));
     EXPECT_EQ(lines.err, "ORA7: User GUSER does not exist\n");
 
-    const Ran ran = Keyturn({"status", "GUSER", "-d", "ORA7", "--dba", "SYSTEM", "--json",
-                             "--passwords-from-stdin"},
-                            "manager\n");
+    const Ran ran = Keyturn(
+        {"status", "GUSER", "-d", "ORA7", "--dba", "SYSTEM", "--json", "--passwords-from-stdin"},
+        "manager\n");
     EXPECT_EQ(ran.status, 1);
     const std::vector<json> objects = JsonLines(ran.out);
     ASSERT_EQ(objects.size(), 1u);
@@ -153,8 +156,8 @@ TEST_F(StatusTest, ExternalCredentialsAskForNoPassword) {
     state["databases"]["DEMO"]["accounts"]["OPS$ALICE"]["may_read_users"] = true;
     files.Write(state);
     // Standard input holds nothing to read: none is asked for.
-    const Ran ran = Keyturn({"status", "SCOTT", "-d", "DEMO", "--dba", "", "--json",
-                             "--passwords-from-stdin"});
+    const Ran ran =
+        Keyturn({"status", "SCOTT", "-d", "DEMO", "--dba", "", "--json", "--passwords-from-stdin"});
 
     EXPECT_EQ(ran.status, 0) << ran.err;
     const std::vector<json> objects = JsonLines(ran.out);
@@ -188,20 +191,19 @@ TEST_P(StatusRefusals, ContactNoDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(
     , StatusRefusals,
-    testing::Values(
-        RefusalCase{"InvalidName",
-                    {"status", "a\"b", "--dba", "SYSTEM", "--passwords-from-stdin"},
-                    "manager\n",
-                    "The username is not a valid Oracle user name"},
-        RefusalCase{"NoAdministrator", {"status", "SCOTT"}, "", "--dba is required"},
-        RefusalCase{"NoPassword",
-                    {"status", "SCOTT", "--dba", "SYSTEM", "--passwords-from-stdin"},
-                    "\n",
-                    "Both a Dba account and password are needed"},
-        RefusalCase{"InputEnds",
-                    {"status", "SCOTT", "--dba", "SYSTEM", "--passwords-from-stdin"},
-                    "",
-                    "administrator password"}),
+    testing::Values(RefusalCase{"InvalidName",
+                                {"status", "a\"b", "--dba", "SYSTEM", "--passwords-from-stdin"},
+                                "manager\n",
+                                "The username is not a valid Oracle user name"},
+                    RefusalCase{"NoAdministrator", {"status", "SCOTT"}, "", "--dba is required"},
+                    RefusalCase{"NoPassword",
+                                {"status", "SCOTT", "--dba", "SYSTEM", "--passwords-from-stdin"},
+                                "\n",
+                                "Both a Dba account and password are needed"},
+                    RefusalCase{"InputEnds",
+                                {"status", "SCOTT", "--dba", "SYSTEM", "--passwords-from-stdin"},
+                                "",
+                                "administrator password"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
