@@ -24,6 +24,14 @@ void DefineDatabases(CLI::App& command, AccountChange& change) {
         ->type_name("ALIAS");
 }
 
+void DefineAdministrator(CLI::App& command, AccountChange& change) {
+    command
+        .add_option("--dba", change.dbaAccount,
+                    "The administrator to sign in as; '' signs in with external credentials")
+        ->required()
+        ->type_name("ACCOUNT");
+}
+
 void DefineInputAndOutput(CLI::App& command, AccountChange& change) {
     command.add_flag("--passwords-from-stdin", change.passwordsFromStdin,
                      "Read the passwords from standard input, one a line, in the order of "
@@ -66,12 +74,7 @@ public:
             "and its repeat with --password or --hash. Without --lock, the account is unlocked.");
         DefineUser(command, change_, "The account to change");
         DefineDatabases(command, change_);
-        command
-            .add_option("--dba", change_.dbaAccount,
-                        "The administrator to sign in as; '' signs in with external "
-                        "credentials")
-            ->required()
-            ->type_name("ACCOUNT");
+        DefineAdministrator(command, change_);
         password_ =
             command.add_flag("--password")->description("Set a new password (asked for twice)");
         hash_ =

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "product/link_addresses.h"
+#include "terminal/json_line.h"
 
 namespace terminal {
 namespace {
@@ -105,10 +106,7 @@ public:
             {"code", code},
             {"message", message},
         };
-        // Texts are in the locale's encoding; what is not UTF-8 shows as U+FFFD.
-        console_.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                     << "\n"
-                     << std::flush;
+        WriteJsonLine(console_.out, object);
     }
 
     void Finish(int, int) override {}

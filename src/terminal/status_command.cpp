@@ -95,12 +95,7 @@ public:
             "from DBA_USERS and changes nothing.");
         DefineUser(command, request_, "The account to show");
         DefineDatabases(command, request_);
-        command
-            .add_option("--dba", request_.dbaAccount,
-                        "The administrator to sign in as; '' signs in with external "
-                        "credentials")
-            ->required()
-            ->type_name("ACCOUNT");
+        DefineAdministrator(command, request_);
         DefineInputAndOutput(command, request_);
     }
 

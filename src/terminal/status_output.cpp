@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "terminal/json_line.h"
 #include "terminal/outcome_writer.h"
 
 namespace terminal {
@@ -75,10 +76,7 @@ public:
             // Each database's exchange is bounded only by the client's own waits here.
             {"timed_out", false},
         };
-        // Texts are in the locale's encoding; what is not UTF-8 shows as U+FFFD.
-        console_.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                     << "\n"
-                     << std::flush;
+        WriteJsonLine(console_.out, object);
     }
 
     void Finish(int, int) override {}
