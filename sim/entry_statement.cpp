@@ -148,6 +148,9 @@ std::variant<std::optional<std::string>, OraError> bound_text(const Statement& s
 
 sword run_user_status(Statement& statement, ErrorHandle* error, const Database& database,
                       const UserStatusQuery& query, ub4 iters, ub4 mode) {
+    if (auto refused = check_release(query, database)) {
+        return fail(error, *refused);
+    }
     close_cursor(statement);
     if ((mode & OCI_DESCRIBE_ONLY) != 0) {
         return OCI_SUCCESS;

@@ -82,6 +82,37 @@ std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens) {
     return query;
 }
 
+// The major release the first banner names, as in "Oracle7 Server Release 7.3.4.0.0";
+// a database that names none is taken as a current one.
+int release_of(const Database& database) {
+    if (database.banners.empty()) {
+        return 19;
+    }
+    const std::string& banner = database.banners.front();
+    const std::size_t at = banner.find("Release ");
+    if (at == std::string::npos) {
+        return 19;
+    }
+    int release = 0;
+    for (std::size_t i = at + 8; i < banner.size() && banner[i] >= '0' && banner[i] <= '9'; ++i) {
+        release = release * 10 + (banner[i] - '0');
+    }
+    return release;
+}
+
+int first_release_with(Column column) {
+    switch (column) {
+        case Column::username:
+            return 0;
+        case Column::account_status:
+        case Column::expiry_date:
+            return 8;
+        case Column::authentication_type:
+            return 11;
+    }
+    return 0;
+}
+
 const char* authentication_type(const Account& account) {
     if (account.identification == "external") {
         return "EXTERNAL";
@@ -104,6 +135,16 @@ std::optional<std::variant<UserStatusQuery, OraError>> parse_user_status(std::st
                 return std::nullopt;
             }
             return parse(tokens);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<OraError> check_release(const UserStatusQuery& query, const Database& database) {
+    const int release = release_of(database);
+    for (Column column : query.columns) {
+        if (release < first_release_with(column)) {
+            return ora(904);
         }
     }
     return std::nullopt;

@@ -28,6 +28,10 @@ struct UserStatusQuery {
 // evaluate or a column the view does not have.
 std::optional<std::variant<UserStatusQuery, OraError>> parse_user_status(std::string_view text);
 
+// ORA-00904 for a column the database's release does not have yet: the view has
+// ACCOUNT_STATUS and EXPIRY_DATE from release 8 on, AUTHENTICATION_TYPE from 11 on.
+std::optional<OraError> check_release(const UserStatusQuery& query, const Database& database);
+
 // The account's row; none when no account has the name, which is compared
 // exactly, as the view stores it.
 std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database,

@@ -162,6 +162,17 @@ TEST_F(UserStatusTest, RefusesWhatADatabaseRefuses) {
     EXPECT_EQ(execute(0).code, 904);
 }
 
+TEST_F(UserStatusTest, AnOracle7DatabaseHasNoneOfTheStatusColumns) {
+    use_demo_state();
+    sign_in_as("ORA7", "system");
+    ASSERT_EQ(prepare(kStatusQuery).status, OCI_SUCCESS);
+    EXPECT_EQ(execute(0, OCI_DESCRIBE_ONLY).code, 904);
+    // The name alone it has.
+    ASSERT_EQ(prepare("select username from dba_users where username = :name").status, OCI_SUCCESS);
+    ASSERT_EQ(bind(":name", "SCOTT").status, OCI_SUCCESS);
+    EXPECT_EQ(execute(0, OCI_DESCRIBE_ONLY).status, OCI_SUCCESS);
+}
+
 TEST_F(UserStatusTest, ReadsTheBoundValueWhenTheStatementRuns) {
     use_demo_state();
     sign_in_as("DEMO", "system");

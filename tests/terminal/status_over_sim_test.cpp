@@ -24,7 +24,10 @@ class StatusTest : public testing::Test {
 protected:
     void SetUp() override {
         std::ifstream demo(KEYTURN_DEMO_STATE);
-        files.Write(json::parse(demo));
+        json state = json::parse(demo);
+        // A second release 19 database beside DEMO, with the same accounts.
+        state["databases"]["SALES"] = state["databases"]["DEMO"];
+        files.Write(state);
         before_ = files.Accounts();
         files.ClearLog();
     }
@@ -92,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatusTest, GivesALinePerDatabaseAndASummary) {
     const Ran ran = Keyturn(
-        {"status", "SOON_USER", "-d", "DEMO,ORA7", "--dba", "SYSTEM", "--passwords-from-stdin"},
+        {"status", "SOON_USER", "-d", "DEMO,SALES", "--dba", "SYSTEM", "--passwords-from-stdin"},
         "manager\n");
 
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out,
               "DEMO: SOON_USER: account status EXPIRED(GRACE), authentication PASSWORD, "
               "expiry date 2027-01-05\n"
-              "ORA7: SOON_USER: account status EXPIRED(GRACE), authentication PASSWORD, "
+              "SALES: SOON_USER: account status EXPIRED(GRACE), authentication PASSWORD, "
               "expiry date 2027-01-05\n"
               "2 shown, 0 failed\n");
     EXPECT_EQ(ran.err, "");
@@ -107,18 +110,18 @@ TEST_F(StatusTest, GivesALinePerDatabaseAndASummary) {
 
 TEST_F(StatusTest, AMissingAccountFailsThatDatabaseOnly) {
     json state = files.Read();
-    state["databases"]["ORA7"]["accounts"].erase("GUSER");
+    state["databases"]["SALES"]["accounts"].erase("GUSER");
     files.Write(state);
-    const Ran lines =
-        Keyturn({"status", "GUSER", "-d", "DEMO,ORA7", "--dba", "SYSTEM", "--passwords-from-stdin"},
-                "manager\n");
+    const Ran lines = Keyturn(
+        {"status", "GUSER", "-d", "DEMO,SALES", "--dba", "SYSTEM", "--passwords-from-stdin"},
+        "manager\n");
     EXPECT_EQ(lines.status, 1);
     EXPECT_THAT(lines.out, HasSubstr("DEMO: GUSER: account status OPEN"));
     EXPECT_THAT(lines.out, HasSubstr("1 shown, 1 failed\n"));
-    EXPECT_EQ(lines.err, "ORA7: User GUSER does not exist\n");
+    EXPECT_EQ(lines.err, "SALES: User GUSER does not exist\n");
 
     const Ran ran = Keyturn(
-        {"status", "GUSER", "-d", "ORA7", "--dba", "SYSTEM", "--json", "--passwords-from-stdin"},
+        {"status", "GUSER", "-d", "SALES", "--dba", "SYSTEM", "--json", "--passwords-from-stdin"},
         "manager\n");
     EXPECT_EQ(ran.status, 1);
     const std::vector<json> objects = JsonLines(ran.out);
@@ -149,6 +152,14 @@ TEST_F(StatusTest, AnAdministratorWhoMayNotReadTheViewGetsOraclesError) {
     EXPECT_EQ(objects[0]["code"], 942);
     // Unread, the account's existence is not claimed either way.
     EXPECT_EQ(objects[0]["exists"], false);
+}
+
+TEST_F(StatusTest, ADatabaseBeforeRelease11LacksAColumnAndFails) {
+    const Ran ran =
+        Keyturn({"status", "SCOTT", "-d", "ORA7", "--dba", "SYSTEM", "--passwords-from-stdin"},
+                "manager\n");
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_THAT(ran.err, HasSubstr("ORA7: ORA-00904: invalid identifier\n"));
 }
 
 TEST_F(StatusTest, ExternalCredentialsAskForNoPassword) {
