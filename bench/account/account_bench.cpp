@@ -2,8 +2,8 @@
 
 #include "account/alter_user_run.h"
 #include "account/compose_alter_user.h"
-#include "fakes/fake_alter_user_form.h"
 #include "fakes/fake_database_session.h"
+#include "fakes/logged_reporter.h"
 
 namespace account {
 namespace {
@@ -20,21 +20,25 @@ void BM_ComposeAlterUser(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeAlterUser)->DenseRange(0, 3);
 
-// One press of "Alter User" in advanced mode, from the attach to the detach.
+// One press of "Alter User" in advanced mode, from the attach to the detach; the run
+// wipes its request, so each gets a fresh one.
 void BM_AdvancedRun(benchmark::State& state) {
     testing::RunLog log;
-    testing::FakeAlterUserForm form(log);
-    form.advanced = true;
-    form.texts = {{IDC_DATABASE, "orcl"},          {IDC_USERNAME, "scott"},
-                  {IDC_DBA_ACCOUNT, "system"},     {IDC_DBA_PASSWORD, "bench"},
-                  {IDC_NEW_PASSWORD, "bench-new"}, {IDC_REPEAT_PASSWORD, "bench-new"}};
-    form.checks = {{IDC_UNLOCK, true}};
+    testing::LoggedReporter reporter(log);
     testing::FakeDatabaseSession session(log);
     for (auto _ : state) {
-        RunAlterUser(form, session);
+        AlterUserRequest request;
+        request.Advanced = true;
+        request.Database = "orcl";
+        request.Username = "scott";
+        request.DbaAccount = "system";
+        request.DbaPassword = "bench";
+        request.NewValue = "bench-new";
+        request.RepeatValue = "bench-new";
+        benchmark::DoNotOptimize(RunAlterUser(request, session, reporter));
         benchmark::DoNotOptimize(log.Entries().data());
         log.Clear();
-        form.textReads.clear();
+        reporter.reports.clear();
     }
 }
 BENCHMARK(BM_AdvancedRun);

@@ -6,7 +6,7 @@
 
 #include "account/alter_user_run.h"
 #include "db/otl_connect.h"
-#include "scripted_form.h"
+#include "sample_requests.h"
 #include "sim_state.h"
 
 namespace {
@@ -17,11 +17,11 @@ void AdministratorRun(benchmark::State& state) {
     bool unlock = true;
     for (auto _ : state) {
         // Alternate so that every run really changes the account.
-        db::sim::FakeAlterUserForm form =
+        db::sim::AlterUserRequest request =
             db::sim::AdministratorChange("DEMO", "SYSTEM", "manager", "SCOTT", 0, "");
-        form.checks[account::IDC_UNLOCK] = unlock = !unlock;
-        account::RunAlterUser(form, connection);
-        if (form.shown.size() != 1 || form.shown[0].kind != "inform") {
+        unlock = !unlock;
+        request.Lock = unlock ? account::LockChoice::Unlock : account::LockChoice::Lock;
+        if (!db::sim::Informed(db::sim::RunRequest(request, connection))) {
             state.SkipWithError("the administrator's run failed");
             break;
         }
@@ -33,10 +33,9 @@ void OwnPasswordRun(benchmark::State& state) {
     db::sim::SimFiles files(false);
     db::otl_connect connection;
     for (auto _ : state) {
-        db::sim::FakeAlterUserForm form =
+        db::sim::AlterUserRequest request =
             db::sim::OwnPasswordChange("DEMO", "SCOTT", "tiger", "tiger");
-        account::RunAlterUser(form, connection);
-        if (form.shown.size() != 1 || form.shown[0].kind != "inform") {
+        if (!db::sim::Informed(db::sim::RunRequest(request, connection))) {
             state.SkipWithError("the own-password run failed");
             break;
         }

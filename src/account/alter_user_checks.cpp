@@ -1,43 +1,126 @@
 #include "account/alter_user_checks.h"
 
+#include <array>
+
 #include "account/oracle_name.h"
 
 namespace account {
+namespace {
 
-std::optional<Refusal> FirstRefusal(const AlterUserRequest& r) {
-    if (r.Username.empty()) {
-        return Refusal{"A username is required", IDC_USERNAME};
-    }
+using Verdict = std::optional<Refusal>;
+
+// The own-password path only ever changes a regular password, whatever a front end's
+// drop-down holds.
+PasswordType TypeOf(const AlterUserRequest& r) {
+    return r.Advanced ? r.PasswordType : PasswordType::RegularPassword;
+}
+
+struct Check {
+    // Whether the check looks at a password; such checks wait until they are typed.
+    bool readsPasswords;
+    Verdict (*verdict)(const AlterUserRequest&);
+};
+
+// In the order the user is asked to fix them; the first that fails is the one shown.
+constexpr std::array kChecks{
+    Check{false,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (r.Username.empty()) {
+                  return Refusal{"A username is required", Field::Username};
+              }
+              return std::nullopt;
+          }},
     // In simple mode the name reaches the client library as data; in advanced mode it
     // becomes part of the statement and must be a name the database can parse.
-    if (r.Advanced && !IsValidOracleName(r.Username)) {
-        return Refusal{"The username is not a valid Oracle user name", IDC_USERNAME};
-    }
-    if (!r.Advanced) {
-        if (r.CurrentPassword.empty()) {
-            return Refusal{"Please specify the current and new passwords", IDC_CURRENT_PASSWORD};
-        }
-        if (r.NewValue.empty() && r.RepeatValue.empty()) {
-            return Refusal{"Please specify a new password", IDC_NEW_PASSWORD};
-        }
-    } else if (r.DbaAccount.empty() != r.DbaPassword.empty()) {
-        // Both empty is fine: the administrator then signs in with external credentials.
-        return Refusal{"Both a Dba account and password are needed",
-                       r.DbaAccount.empty() ? IDC_DBA_ACCOUNT : IDC_DBA_PASSWORD};
-    }
-    if (SetsPassword(r.PasswordType) && r.NewValue != r.RepeatValue) {
-        return Refusal{"The new passwords do not match", IDC_REPEAT_PASSWORD};
-    }
+    Check{false,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (r.Advanced && !IsValidOracleName(r.Username)) {
+                  return Refusal{"The username is not a valid Oracle user name", Field::Username};
+              }
+              return std::nullopt;
+          }},
+    Check{true,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (!r.Advanced && r.CurrentPassword.empty()) {
+                  return Refusal{"Please specify the current and new passwords",
+                                 Field::CurrentPassword};
+              }
+              return std::nullopt;
+          }},
+    Check{true,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (!r.Advanced && r.NewValue.empty() && r.RepeatValue.empty()) {
+                  return Refusal{"Please specify a new password", Field::NewValue};
+              }
+              return std::nullopt;
+          }},
+    // Both empty is fine: the administrator then signs in with external credentials.
+    Check{true,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (r.Advanced && r.DbaAccount.empty() != r.DbaPassword.empty()) {
+                  return Refusal{"Both a Dba account and password are needed",
+                                 r.DbaAccount.empty() ? Field::DbaAccount : Field::DbaPassword};
+              }
+              return std::nullopt;
+          }},
+    Check{true,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (SetsPassword(TypeOf(r)) && r.NewValue != r.RepeatValue) {
+                  return Refusal{"The new passwords do not match", Field::RepeatValue};
+              }
+              return std::nullopt;
+          }},
     // The password goes between double quotes, which Oracle gives no way to escape;
     // Oracle does not allow a double quote in a password anyway.
-    if (r.Advanced && r.PasswordType == PasswordType::RegularPassword &&
-        r.NewValue.find('"') != std::string::npos) {
-        return Refusal{"A password cannot contain a double quotation mark", IDC_NEW_PASSWORD};
-    }
-    if (r.PasswordType == PasswordType::IdentifiedGlobally && r.NewValue.empty()) {
-        return Refusal{"Please provide a Directory Context", IDC_NEW_PASSWORD};
+    Check{true,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (r.Advanced && TypeOf(r) == PasswordType::RegularPassword &&
+                  r.NewValue.find('"') != std::string::npos) {
+                  return Refusal{"A password cannot contain a double quotation mark",
+                                 Field::NewValue};
+              }
+              return std::nullopt;
+          }},
+    // The directory name is typed in the clear, where the new value is no password.
+    Check{false,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (TypeOf(r) == PasswordType::IdentifiedGlobally && r.NewValue.empty()) {
+                  return Refusal{"Please provide a Directory Context", Field::NewValue};
+              }
+              return std::nullopt;
+          }},
+    // Leaving the lock alone with no new password and no expiry would send a statement
+    // that changes nothing, which the database refuses as malformed.
+    Check{true,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (r.Advanced && r.Lock == LockChoice::Unchanged && SetsPassword(TypeOf(r)) &&
+                  r.NewValue.empty() && !r.Expire) {
+                  return Refusal{"There is nothing to change", Field::NewValue};
+              }
+              return std::nullopt;
+          }},
+};
+
+Verdict FirstFailed(const AlterUserRequest& request, bool withPasswords) {
+    for (const Check& check : kChecks) {
+        if (check.readsPasswords && !withPasswords) {
+            continue;
+        }
+        if (Verdict verdict = check.verdict(request)) {
+            return verdict;
+        }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Refusal> FirstRefusal(const AlterUserRequest& request) {
+    return FirstFailed(request, true);
+}
+
+std::optional<Refusal> FirstRefusalBeforePasswords(const AlterUserRequest& request) {
+    return FirstFailed(request, false);
 }
 
 }  // namespace account

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "account/alter_user_form.h"
 #include "account/alter_user_request.h"
 
 namespace account {
@@ -11,10 +10,20 @@ namespace account {
 // Why a run stops before it reaches the database, and the field to correct.
 struct Refusal {
     std::string text;
-    ControlId control;
+    Field field;
+
+    bool operator==(const Refusal&) const = default;
 };
 
-// The first check the request fails, in the order the user is asked to fix them.
+// The first check the request fails, in the order the user is asked to fix them. The
+// run makes these checks once attached; a front end may make them before, as they need
+// no database.
 std::optional<Refusal> FirstRefusal(const AlterUserRequest& request);
+
+// The same checks without those that read a password (the current, administrator, new
+// or repeated one), for a front end that asks for the passwords only after the rest:
+// what it refuses here no typing could mend. A request that passes still goes through
+// FirstRefusal once the passwords are in.
+std::optional<Refusal> FirstRefusalBeforePasswords(const AlterUserRequest& request);
 
 }  // namespace account

@@ -29,8 +29,31 @@ constexpr bool SetsPassword(PasswordType type) {
     return type == PasswordType::RegularPassword || type == PasswordType::HashValue;
 }
 
-// The values of one Alter User run, read from the form exactly as typed.
+// What an administrator's change does to the account's lock. The dialog always has
+// Lock or Unlock checked; Unchanged leaves the lock as it is, for front ends that
+// change only the password or its expiry.
+enum class LockChoice {
+    Unlock,
+    Lock,
+    Unchanged,
+};
+
+// The values a user types, named so that a refusal can say which one to correct.
+enum class Field {
+    Username,
+    CurrentPassword,
+    NewValue,
+    RepeatValue,
+    DbaAccount,
+    DbaPassword,
+};
+
+// The values of one Alter User run, exactly as typed: never trimmed, never changed in
+// case. Each front end builds it, the dialog from its controls and keyturn from its
+// command line and the typed passwords. The run wipes the secrets (see WipeSecrets)
+// when it ends, so a request serves one run.
 struct AlterUserRequest {
+    // The connect alias; empty reaches the client's default database.
     std::string Database;
     std::string Username;
     std::string CurrentPassword;
@@ -40,9 +63,14 @@ struct AlterUserRequest {
     std::string NewValue;
     std::string RepeatValue;
     bool Advanced = false;
+    // Always RegularPassword outside advanced mode.
     account::PasswordType PasswordType = account::PasswordType::RegularPassword;
-    bool Unlock = true;
+    LockChoice Lock = LockChoice::Unlock;
     bool Expire = false;
 };
+
+// Wipes every text of the request that holds a password or a value that may be one:
+// the current, administrator, new and repeated values.
+void WipeSecrets(AlterUserRequest& request) noexcept;
 
 }  // namespace account

@@ -1,53 +1,36 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
-#include "account/alter_user_checks.h"
-#include "account/alter_user_form.h"
+#include "account/alter_user_report.h"
 #include "account/alter_user_request.h"
-#include "account/compose_alter_user.h"
 #include "db/database_session.h"
 
 namespace account {
 
-// One press of "Alter User": attaches to the database the form names, runs
-// AlterUser, and detaches after every outcome. Database errors go to the
-// form's error dialog; nothing escapes.
-void RunAlterUser(AlterUserForm& form, db::DatabaseSession& session);
-
-// One run with its own copies of the passwords in one place: the request read from
-// the form and the statement composed from it, the only buffers handed to the session.
-// Their secrets are wiped when the run ends, however it ends; the emptied buffers stay
-// for as long as the object lives, so they can be looked at afterwards.
-class AlterUserRun {
-public:
-    AlterUserRun(AlterUserForm& form, db::DatabaseSession& session)
-        : form_(form), session_(session) {}
-    AlterUserRun(const AlterUserRun&) = delete;
-    AlterUserRun& operator=(const AlterUserRun&) = delete;
-
-    // What RunAlterUser does.
-    void Run();
-    // Reads and checks the form, then changes the user's own password or, in
-    // advanced mode, signs in as administrator and runs one composed statement.
-    // Reports everything through the form. Throws db::DatabaseError for the
-    // failures that Run shows unchanged.
-    void AlterUser();
-    // Reads and checks the form as AlterUser does and goes no further: nothing is shown
-    // and the database is not touched. A front end that runs one request on several
-    // databases refuses it once, before the first. The copies read are wiped as it returns.
-    std::optional<Refusal> Check();
-
-    const AlterUserRequest& Request() const { return request_; }
-    const ComposedAlterUser& Composed() const { return composed_; }
-
-private:
-    void ChangeAccount();
-
-    AlterUserForm& form_;
-    db::DatabaseSession& session_;
-    AlterUserRequest request_;
-    ComposedAlterUser composed_;
+// What one run came to, beside the reports it delivered.
+struct AlterUserOutcome {
+    // Whether the database made the change: the success was reported, whatever came
+    // after it (a sign-out that fails after the change still counts as changed).
+    bool changed = false;
+    // What the version probe found: whether the database is below release 8. Only an
+    // administrator run that signed in probes; none is left by any other run.
+    std::optional<bool> oracle7;
+    // An administrator run that composed its statement: that statement with the new
+    // password or hash value as kMask, fit to be printed. Empty when none was composed.
+    std::string maskedStatement;
 };
+
+// One press of "Alter User": attaches to the request's database, checks the request,
+// changes the user's own password or, in advanced mode, signs in as the administrator,
+// probes the release and runs one composed statement; then detaches, however it ends.
+//
+// Every report goes to `reporter` as soon as it is known, in order; only a database
+// error is caught, and reported. The request's passwords are the only copies handed to
+// the session, and they and the composed statement are wiped when the run ends,
+// however it ends (WipeSecrets): the request serves this one run.
+AlterUserOutcome RunAlterUser(AlterUserRequest& request, db::DatabaseSession& session,
+                              Reporter& reporter);
 
 }  // namespace account

@@ -68,8 +68,13 @@ void AppendIdentification(std::string& statement, PasswordType type, const std::
 void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlterUser& into) {
     const std::string& user = request.Username;
     const std::string& value = request.NewValue;
-    const char* const accountClause = request.Unlock ? "account unlock" : "account lock";
-    const std::string state = request.Unlock ? "unlocked" : "locked";
+    const LockChoice lock = request.Lock;
+    const char* const accountClause = lock == LockChoice::Unlock ? "account unlock"
+                                      : lock == LockChoice::Lock ? "account lock"
+                                                                 : "";
+    const std::string state = lock == LockChoice::Unlock ? "unlocked"
+                              : lock == LockChoice::Lock ? "locked"
+                                                         : "expired";
     const char* const expiry = request.Expire ? " password expire" : "";
     const bool setsPassword = SetsPassword(request.PasswordType);
 
@@ -77,24 +82,28 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
     WipeText(statement);
     // Quoting at most doubles the value.
     statement.reserve(kFixedWords + user.size() + 2 * value.size());
-    Append(statement, "alter user ", user, " ");
+    Append(statement, "alter user ", user);
 
     if (setsPassword && value.empty()) {
-        Append(statement, accountClause, expiry);
+        // Leaving the lock alone, only the expiry is left to change; the checks refuse
+        // a request that would not even change that.
+        Append(statement, *accountClause != '\0' ? " " : "", accountClause, expiry);
         into.message = "User " + user + " was successfully " + state;
         return;
     }
 
     // Oracle 7 knows no account clause, and the external and global identifications
     // leave the account's lock state alone; the space around the empty place stays.
+    const bool changesLock = setsPassword && !oracle7 && lock != LockChoice::Unchanged;
+    Append(statement, " ");
     AppendIdentification(statement, request.PasswordType, value);
-    Append(statement, " ", (oracle7 || !setsPassword) ? "" : accountClause, expiry);
+    Append(statement, " ", changesLock ? accountClause : "", expiry);
 
     if (request.PasswordType == PasswordType::IdentifiedExternally) {
         into.message = "Password for user " + user + " made external";
     } else if (request.PasswordType == PasswordType::IdentifiedGlobally) {
         into.message = "Password for user " + user + " made global";
-    } else if (oracle7) {
+    } else if (!changesLock) {
         into.message = "Password for user " + user + " successfully changed";
     } else {
         into.message = "Password for user " + user + " successfully changed, account was " + state;
@@ -105,6 +114,23 @@ ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7
     ComposedAlterUser composed;
     ComposeAlterUser(request, oracle7, composed);
     return composed;
+}
+
+std::string MaskedAlterUser(const AlterUserRequest& request, bool oracle7) {
+    // Only what the statement is built from: the request's passwords stay where they are.
+    AlterUserRequest shown;
+    shown.Username = request.Username;
+    shown.Advanced = request.Advanced;
+    shown.PasswordType = request.PasswordType;
+    shown.Lock = request.Lock;
+    shown.Expire = request.Expire;
+    if (!SetsPassword(request.PasswordType)) {
+        // A certificate or directory name is no secret.
+        shown.NewValue = request.NewValue;
+    } else if (!request.NewValue.empty()) {
+        shown.NewValue = kMask;
+    }
+    return ComposeAlterUser(shown, oracle7).statement;
 }
 
 }  // namespace account

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "account/alter_user_request.h"
 
@@ -15,6 +16,8 @@ struct ComposedAlterUser {
 // Composes the "alter user" statement for the request. The caller has already refused
 // what cannot be made safe: a user name that is not a valid Oracle name, and a regular
 // password holding a double quote. Texts that go between single quotes are escaped here.
+// Leaving the lock alone (LockChoice::Unchanged) composes no account clause, as on an
+// Oracle 7 database.
 //
 // The statement carries the new value, so it is built in `into.statement` alone, wiped
 // first and grown with AppendSecret: no other buffer ever holds the value.
@@ -22,5 +25,12 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
 
 // The same, returned; the caller owns the statement's copy of the value.
 ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7);
+
+// What stands for a password or hash value in a statement that is shown.
+inline constexpr std::string_view kMask = "******";
+
+// The statement ComposeAlterUser gives, with the new password or hash value as kMask;
+// a certificate or directory name stays, as it is no secret. Fit to be printed.
+std::string MaskedAlterUser(const AlterUserRequest& request, bool oracle7);
 
 }  // namespace account

@@ -11,19 +11,16 @@ const std::string_view kVersionProbe =
     " \t\t\t\t\t\t\t  "
     "where banner like '%Oracle%Release%'";
 
-bool ProbeOracle7(AlterUserForm& form, db::DatabaseSession& session) {
+bool ProbeOracle7(db::DatabaseSession& session) {
     // No row leaves the default, which counts as a current release.
     constexpr int kFirstCurrentRelease = 8;
-    form.SetOracle7(false);
     try {
-        if (session.QueryNumber(std::string(kVersionProbe), kFirstCurrentRelease) <
-            kFirstCurrentRelease) {
-            form.SetOracle7(true);
-        }
+        return session.QueryNumber(std::string(kVersionProbe), kFirstCurrentRelease) <
+               kFirstCurrentRelease;
     } catch (const db::DatabaseError&) {
-        // Silent on purpose, and the flag is already clear.
+        // Silent on purpose.
+        return false;
     }
-    return form.IsOracle7();
 }
 
 }  // namespace account

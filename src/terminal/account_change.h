@@ -21,7 +21,7 @@ struct AccountChange {
     bool typesNewValue = true;
     // The certificate name of --external or the directory name of --global.
     std::string identityName;
-    bool unlock = true;
+    account::LockChoice lock = account::LockChoice::Unlock;
     bool expire = false;
     bool json = false;
     bool passwordsFromStdin = false;

@@ -107,7 +107,8 @@ public:
 
     int Run(Console& console) override {
         change_.advanced = true;
-        change_.unlock = lock_->count() == 0;
+        change_.lock =
+            lock_->count() == 0 ? account::LockChoice::Unlock : account::LockChoice::Lock;
         change_.passwordType = hash_->count() != 0       ? PasswordType::HashValue
                                : external_->count() != 0 ? PasswordType::IdentifiedExternally
                                : global_->count() != 0   ? PasswordType::IdentifiedGlobally

@@ -1,17 +1,20 @@
 #include "terminal/change_accounts.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "account/alter_user_checks.h"
 #include "account/alter_user_run.h"
 #include "db/oci_loader.h"
 #include "db/otl_connect.h"
+#include "terminal/account_request.h"
 #include "terminal/exit_status.h"
 #include "terminal/outcome_writer.h"
 #include "terminal/password_prompts.h"
 #include "terminal/secret_input.h"
-#include "terminal/terminal_form.h"
 
 namespace terminal {
 namespace {
@@ -43,58 +46,49 @@ std::vector<std::string> Databases(const AccountChange& change) {
 
 namespace {
 
-// Runs the run's own checks on what the form would hold; true when they refuse it, which
-// has then been said.
-bool Refused(const AccountChange& change, const Secrets& secrets, db::DatabaseSession& session,
-             Console& console) {
-    TerminalForm form(change, secrets);
-    const auto refusal = account::AlterUserRun(form, session).Check();
+// Says the refusal, if any; true when there was one.
+bool Refused(const std::optional<account::Refusal>& refusal, Console& console) {
     if (refusal) {
         console.err << "keyturn: " << refusal->text << "\n";
     }
     return refusal.has_value();
 }
 
-// What any typing would give each prompt: not empty, the same twice, and nothing the
-// checks object to. Checked with these, the input is refused only for what it says on
-// the command line.
-void FillWithStandIns(const std::vector<Prompt>& prompts, Secrets& secrets) {
-    for (const Prompt& prompt : prompts) {
-        secrets.*prompt.slot = "typed";
-    }
-}
-
 }  // namespace
 
 int ChangeAccounts(const AccountChange& change, Console& console) {
-    const std::vector<Prompt> prompts = PromptsFor(change);
-    db::otl_connect connection;
-    {
-        Secrets standIns;
-        FillWithStandIns(prompts, standIns);
-        if (Refused(change, standIns, connection, console)) {
-            return kUsageError;
-        }
-    }
     Secrets secrets;
-    if (!ReadSecrets(prompts, change.passwordsFromStdin, console, secrets) ||
-        Refused(change, secrets, connection, console)) {
+    account::AlterUserRequest request;
+    // What the command line says is refused before any password is asked for, and the
+    // rest once they are typed, both before the first database is contacted.
+    BuildRequest(change, secrets, std::string(), request);
+    if (Refused(account::FirstRefusalBeforePasswords(request), console)) {
+        return kUsageError;
+    }
+    if (!ReadSecrets(PromptsFor(change), change.passwordsFromStdin, console, secrets)) {
+        return kUsageError;
+    }
+    BuildRequest(change, secrets, std::string(), request);
+    const bool refused = Refused(account::FirstRefusal(request), console);
+    account::WipeSecrets(request);
+    if (refused) {
         return kUsageError;
     }
 
     // A client that fails to initialise says so at each database.
     (void)db::InitializeOracleClient();
-    TerminalForm form(change, secrets);
+    db::otl_connect connection;
     const auto writer = change.json ? MakeJsonWriter(console) : MakeLineWriter(console);
     int changed = 0;
     int failed = 0;
     for (const std::string& alias : Databases(change)) {
         writer->Contacting(alias);
-        form.SetDatabase(alias);
-        account::RunAlterUser(form, connection);
-        const DatabaseOutcome outcome{alias, form.TakeReports()};
-        writer->Write(outcome);
-        ++(outcome.Changed() ? changed : failed);
+        BuildRequest(change, secrets, alias, request);
+        account::CollectedReports reports;
+        const account::AlterUserOutcome outcome =
+            account::RunAlterUser(request, connection, reports);
+        writer->Write({alias, std::move(reports.reports), outcome.changed});
+        ++(outcome.changed ? changed : failed);
     }
     writer->Finish(changed, failed);
     return failed == 0 ? kSuccess : kFailure;

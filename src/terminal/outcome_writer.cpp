@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstdint>
 #include <ostream>
 
@@ -11,6 +10,8 @@
 
 namespace terminal {
 namespace {
+
+using account::Report;
 
 // How a line names the database; an empty alias reaches the client's default one.
 std::string Label(const std::string& alias) {
@@ -53,7 +54,7 @@ public:
         const std::string label = Label(outcome.alias);
         for (const Report& report : outcome.reports) {
             std::ostream& stream =
-                report.kind == Report::Kind::Success ? console_.out : console_.err;
+                report.kind == Report::Kind::Information ? console_.out : console_.err;
             for (const std::string& line : Lines(report.text)) {
                 stream << label << ": " << line << "\n";
             }
@@ -102,7 +103,7 @@ public:
         }
         const nlohmann::ordered_json object = {
             {"alias", outcome.alias},
-            {"ok", outcome.Changed()},
+            {"ok", outcome.changed},
             {"code", code},
             {"message", message},
         };
@@ -116,11 +117,6 @@ private:
 };
 
 }  // namespace
-
-bool DatabaseOutcome::Changed() const {
-    return std::any_of(reports.begin(), reports.end(),
-                       [](const Report& report) { return report.kind == Report::Kind::Success; });
-}
 
 std::unique_ptr<OutcomeWriter> MakeLineWriter(Console& console) {
     return std::make_unique<LineWriter>(console);

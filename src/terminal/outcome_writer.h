@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "account/alter_user_report.h"
 #include "terminal/console.h"
-#include "terminal/terminal_form.h"
 
 namespace terminal {
 
 // What the run on one database came to.
 struct DatabaseOutcome {
     std::string alias;
-    std::vector<Report> reports;
-
-    // Whether the change was made: the run reported its success, whatever came after it.
-    bool Changed() const;
+    // What the run reported, in order.
+    std::vector<account::Report> reports;
+    // Whether the change was made, whatever came after it.
+    bool changed = false;
 };
 
 // Writes each database's outcome as soon as it is known, for people or for scripts.

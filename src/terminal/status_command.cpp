@@ -2,14 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <optional>
 #include <string>
 
 #include "account/account_status.h"
-#include "account/oracle_name.h"
+#include "account/alter_user_checks.h"
 #include "db/oci_loader.h"
 #include "db/otl_connect.h"
 #include "terminal/account_change.h"
 #include "terminal/account_commands.h"
+#include "terminal/account_request.h"
 #include "terminal/change_accounts.h"
 #include "terminal/exit_status.h"
 #include "terminal/password_prompts.h"
@@ -21,13 +23,16 @@ namespace {
 
 // Refuses, before any prompt, what no database could answer; true when it has refused.
 bool Refused(const AccountChange& request, Console& console) {
-    // Bound, the name could be anything; it is held to the names a statement may hold
-    // so that status and alter agree on which account a name means.
-    if (!account::IsValidOracleName(request.username)) {
-        console.err << "keyturn: The username is not a valid Oracle user name\n";
-        return true;
+    // Bound, the name could be anything; it is held to the names an administrator's change
+    // takes, so that status and alter agree on which account a name means.
+    const Secrets none;
+    account::AlterUserRequest checked;
+    BuildRequest(request, none, std::string(), checked);
+    const std::optional<account::Refusal> refusal = account::FirstRefusalBeforePasswords(checked);
+    if (refusal) {
+        console.err << "keyturn: " << refusal->text << "\n";
     }
-    return false;
+    return refusal.has_value();
 }
 
 StatusOutcome ReadOn(const std::string& alias, const AccountChange& request,

@@ -16,8 +16,8 @@ std::string StatusLine(const StatusOutcome& outcome) {
            status.authentication + ", expiry date " + status.expiryDate.value_or("none");
 }
 
-// Each database's lines as the account commands write theirs: a status is a success
-// line on standard output, a failure an error line (with its explanation page) on
+// Each database's lines as the account commands write theirs: a status is an
+// information line on standard output, a failure an error line (with its explanation page) on
 // standard error.
 class StatusLineWriter : public StatusWriter {
 public:
@@ -27,10 +27,10 @@ public:
     void Contacting(const std::string& alias) override { lines_->Contacting(alias); }
 
     void Write(const StatusOutcome& outcome) override {
-        const Report report =
-            outcome.Ok() ? Report{Report::Kind::Success, 0, StatusLine(outcome)}
-                         : Report{Report::Kind::DatabaseError, outcome.code, outcome.message};
-        lines_->Write(DatabaseOutcome{outcome.alias, {report}});
+        const account::Report report =
+            outcome.Ok() ? account::Report::Information(StatusLine(outcome))
+                         : account::Report::DatabaseError(outcome.code, outcome.message);
+        lines_->Write(DatabaseOutcome{outcome.alias, {report}, outcome.Ok()});
     }
 
     void Finish(int shown, int failed) override {

@@ -29,7 +29,7 @@
 #include "ui/typing_limit.h"
 #include "ui/zel_dialog_template.h"
 
-using account::ControlId;
+using ui::ControlId;
 
 namespace {
 
@@ -38,8 +38,17 @@ constexpr int kTypingLimit = 30;
 // password; pasted, they are taken up to Oracle's own limit for them.
 constexpr int kLongValueLimit = 1024;
 
-QString FromLocal(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The field's text as the run takes it. The UTF-8 conversion is a copy of a field that
+// may hold a password; it is wiped once copied into the request's own string.
+void ReadText(const QLineEdit& edit, std::string& into) {
+    QByteArray bytes = edit.text().toUtf8();
+    const account::ScopedWipe wipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    account::WipeText(into);
+    into.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 QWidget* CreateItem(const ui::DialogItem& item, QWidget* parent) {
@@ -250,8 +259,32 @@ void CZelDlg::OnAboutBox() {
     (void)about.DoModal();
 }
 
+// The Database field first, then the rest as the run takes them: the six texts in the
+// order the checks read them.
 void CZelDlg::OnOK() {
-    account::RunAlterUser(*this, connection_);
+    account::AlterUserRequest request;
+    ReadText(*database_, request.Database);
+    AlterUser(request);
+}
+
+void CZelDlg::AlterUser(account::AlterUserRequest& request) {
+    ReadText(*username_, request.Username);
+    ReadText(*currentPassword_, request.CurrentPassword);
+    ReadText(*dbaAccount_, request.DbaAccount);
+    ReadText(*dbaPassword_, request.DbaPassword);
+    ReadText(*newPassword_, request.NewValue);
+    ReadText(*repeatPassword_, request.RepeatValue);
+    request.Advanced = advanced_;
+    // The own-password path only ever changes a regular password.
+    request.PasswordType = advanced_
+                               ? account::PasswordTypeOfSelection(passwordType_->currentIndex())
+                               : account::PasswordType::RegularPassword;
+    request.Lock = unlock_->isChecked() ? account::LockChoice::Unlock : account::LockChoice::Lock;
+    request.Expire = expire_->isChecked();
+    const account::AlterUserOutcome outcome = account::RunAlterUser(request, connection_, *this);
+    if (outcome.oracle7) {
+        oracle7_ = *outcome.oracle7;
+    }
 }
 
 void CZelDlg::reject() {
@@ -272,57 +305,39 @@ void CZelDlg::OnCancel() {
     QDialog::reject();
 }
 
-QWidget* CZelDlg::Control(ControlId control) const {
-    QWidget* widget = nullptr;
-    for (const ui::DialogItem& item : Items()) {
-        if (item.control == control) {
-            ui::VisitMember(item, [&](auto member) { widget = this->*member; });
-        }
+QLineEdit* CZelDlg::Edit(account::Field field) const {
+    switch (field) {
+        case account::Field::Username:
+            return username_;
+        case account::Field::CurrentPassword:
+            return currentPassword_;
+        case account::Field::NewValue:
+            return newPassword_;
+        case account::Field::RepeatValue:
+            return repeatPassword_;
+        case account::Field::DbaAccount:
+            return dbaAccount_;
+        case account::Field::DbaPassword:
+            break;
     }
-    return widget;
+    return dbaPassword_;
 }
 
-std::string CZelDlg::GetText(ControlId control) const {
-    const auto* edit = qobject_cast<const QLineEdit*>(Control(control));
-    if (edit == nullptr) {
-        return std::string();
+void CZelDlg::Deliver(const account::Report& report) {
+    if (report.kind == account::Report::Kind::DatabaseError) {
+        // Owned by this dialog, as the desktop makes the main window the owner of
+        // a dialog given none: it opens centred over the form, not over the screen,
+        // and carries the program's icon.
+        CTWKErrorCodeWindow window(this);
+        window.SetOracleError(report.code, FromUtf8(report.text));
+        (void)window.DoModal();
+        return;
     }
-    // The 8-bit conversion is a copy of a field that may hold a password; it is wiped
-    // once the returned string has been made from it.
-    QByteArray bytes = edit->text().toLocal8Bit();
-    const account::ScopedWipe wipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-bool CZelDlg::IsChecked(ControlId control) const {
-    const auto* button = qobject_cast<const QAbstractButton*>(Control(control));
-    return button != nullptr && button->isChecked();
-}
-
-int CZelDlg::GetSelection(ControlId control) const {
-    const auto* combo = qobject_cast<const QComboBox*>(Control(control));
-    return combo != nullptr ? combo->currentIndex() : -1;
-}
-
-void CZelDlg::SetFocus(ControlId control) {
-    if (QWidget* widget = Control(control)) {
-        widget->setFocus();
+    ui::ShowMessageBox(this,
+                       report.kind == account::Report::Kind::Warning ? QMessageBox::Warning
+                                                                     : QMessageBox::Information,
+                       QStringLiteral("Keyturn"), FromUtf8(report.text));
+    if (report.focus) {
+        Edit(*report.focus)->setFocus();
     }
-}
-
-void CZelDlg::ShowMessageBox(const std::string& text, const std::string& caption,
-                             account::MessageIcon icon) {
-    ui::ShowMessageBox(
-        this,
-        icon == account::MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-        FromLocal(caption), FromLocal(text));
-}
-
-void CZelDlg::ShowDatabaseError(std::int32_t code, const std::string& text) {
-    // Owned by this dialog, as the desktop makes the main window the owner of
-    // a dialog given none: it opens centred over the form, not over the screen,
-    // and carries the program's icon.
-    CTWKErrorCodeWindow window(this);
-    window.SetOracleError(code, FromLocal(text));
-    (void)window.DoModal();
 }

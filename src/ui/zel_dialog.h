@@ -7,7 +7,8 @@
 #include <span>
 #include <string>
 
-#include "account/alter_user_form.h"
+#include "account/alter_user_report.h"
+#include "account/alter_user_request.h"
 #include "db/otl_connect.h"
 #include "desktop/settings_store.h"
 
@@ -27,7 +28,7 @@ struct DialogItem;
 // a user changes his own password; in advanced mode an administrator signs
 // in and changes another user's account. The dialog stays open after every
 // run, and every way of closing it saves the remembered values.
-class CZelDlg : public QDialog, public account::AlterUserForm {
+class CZelDlg : public QDialog, public account::Reporter {
     Q_OBJECT
 
 public:
@@ -37,17 +38,11 @@ public:
     // Runs the dialog modally; initialisation happens as it is first shown.
     int DoModal();
 
-    // What an Alter User run reads and reports through.
-    std::string GetText(account::ControlId control) const override;
-    bool IsChecked(account::ControlId control) const override;
-    int GetSelection(account::ControlId control) const override;
-    bool IsAdvanced() const override { return advanced_; }
-    bool IsOracle7() const override { return oracle7_; }
-    void SetOracle7(bool oracle7) override { oracle7_ = oracle7; }
-    void SetFocus(account::ControlId control) override;
-    void ShowMessageBox(const std::string& text, const std::string& caption,
-                        account::MessageIcon icon) override;
-    void ShowDatabaseError(std::int32_t code, const std::string& text) override;
+    bool IsAdvanced() const { return advanced_; }
+    // Presents one report of a run: a warning or the success in a message box, the
+    // focus then moved to the field a warning names; a database error in the error
+    // dialog. Returns once the box or dialog is closed.
+    void Deliver(const account::Report& report) override;
 
     void setVisible(bool visible) override;
     // Every way of closing ends here: Exit, Escape and the window's close.
@@ -61,6 +56,7 @@ private:
     void DoDataExchange();
     void OnInitDialog();
     void OnOK();
+    void AlterUser(account::AlterUserRequest& request);
     void OnCancel();
     void OnAboutBox();
 
@@ -77,7 +73,7 @@ private:
     void ShowOnlyWhatTheWindowHolds();
     // The keyboard's way to the mode toggle: a context-menu entry and its shortcut.
     void AddModeAction();
-    QWidget* Control(account::ControlId control) const;
+    QLineEdit* Edit(account::Field field) const;
 
     // The form's items, each with the member DoDataExchange binds it to.
     static std::span<const ui::DialogItem> Items();
@@ -109,5 +105,6 @@ private:
 
     db::otl_connect connection_;
     bool advanced_ = false;
+    // What the last administrator run's version probe found; each run probes anew.
     bool oracle7_ = false;
 };

@@ -6,7 +6,7 @@
 
 std::span<const ui::DialogItem> CZelDlg::Items() {
     using enum ui::ItemKind;
-    using namespace account;
+    using enum ui::ControlId;
 
     // In creation order, which is also the tab order. The combo box's height is that
     // of its opened list; closed, it takes the style's own height.

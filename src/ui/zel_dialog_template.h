@@ -4,10 +4,24 @@
 #include <type_traits>
 #include <variant>
 
-#include "account/alter_user_form.h"
 #include "ui/zel_dialog.h"
 
 namespace ui {
+
+// The main dialog's controls that a label names, by the ids the form has always had.
+enum ControlId : int {
+    IDC_USERNAME = 1000,
+    IDC_CURRENT_PASSWORD = 1001,
+    IDC_NEW_PASSWORD = 1002,
+    IDC_REPEAT_PASSWORD = 1003,
+    IDC_DATABASE = 1004,
+    IDC_DBA_ACCOUNT = 1005,
+    IDC_DBA_PASSWORD = 1006,
+    IDC_LOCK = 1008,
+    IDC_UNLOCK = 1009,
+    IDC_PASSWORD_TYPE = 1015,
+    IDC_EXPIRE = 1021,
+};
 
 enum class ItemKind {
     Edit,
@@ -31,17 +45,16 @@ struct DialogUnits {
 };
 
 // One item of the main dialog's form: the one place that says what the item is,
-// which member holds it, which id an Alter User run knows it by, and, for a label,
-// which control it names.
+// which member holds it, its control id, and, for a label, which control it names.
 struct DialogItem {
     const char* name;
     ItemKind kind;
     const char* text = "";
     DialogUnits rect;
     DialogMember member = std::monostate();
-    std::optional<account::ControlId> control = std::nullopt;
+    std::optional<ControlId> control = std::nullopt;
     // A label's buddy: the control it names, for assistive technology.
-    std::optional<account::ControlId> buddy = std::nullopt;
+    std::optional<ControlId> buddy = std::nullopt;
 };
 
 // Calls `act` with the item's member if it has one.

@@ -9,15 +9,16 @@
 namespace account {
 namespace {
 
-// Rows that hold whichever way an "either" column is set are run both ways.
-enum class Flag { No, Yes, Either };
+// Rows that hold whichever way an "either" column is set are run every way. In the lock
+// column Yes is Unlock, No is Lock, Keep is Unchanged, and Either is all three.
+enum class Flag { No, Yes, Either, Keep };
 
 struct ComposeCase {
     const char* name;
     PasswordType type;
     std::string value;
     Flag oracle7;
-    Flag unlock;
+    Flag lock;
     Flag expire;
     std::string statement;
     std::string message;
@@ -34,9 +35,24 @@ std::vector<bool> Settings(Flag flag) {
         case Flag::Yes:
             return {true};
         case Flag::Either:
+        case Flag::Keep:
             break;
     }
     return {false, true};
+}
+
+std::vector<LockChoice> Locks(Flag flag) {
+    switch (flag) {
+        case Flag::No:
+            return {LockChoice::Lock};
+        case Flag::Yes:
+            return {LockChoice::Unlock};
+        case Flag::Keep:
+            return {LockChoice::Unchanged};
+        case Flag::Either:
+            break;
+    }
+    return {LockChoice::Unlock, LockChoice::Lock, LockChoice::Unchanged};
 }
 
 constexpr auto T0 = PasswordType::RegularPassword;
@@ -46,6 +62,7 @@ constexpr auto T3 = PasswordType::IdentifiedGlobally;
 constexpr auto No = Flag::No;
 constexpr auto Yes = Flag::Yes;
 constexpr auto Any = Flag::Either;
+constexpr auto Keep = Flag::Keep;
 
 // clang-format off
 const ComposeCase kComposeCases[] = {
@@ -54,6 +71,12 @@ const ComposeCase kComposeCases[] = {
     {"T1LockOnly", T1, "", No, No, No, "alter user scott account lock", "User scott was successfully locked"},
     {"T0UnlockOnlyExpire", T0, "", No, Yes, Yes, "alter user scott account unlock password expire", "User scott was successfully unlocked"},
     {"T1LockOnlyExpire", T1, "", No, No, Yes, "alter user scott account lock password expire", "User scott was successfully locked"},
+
+    // Leaving the lock alone: no account clause, as on Oracle 7.
+    {"T0KeepLockExpireOnly", T0, "", Any, Keep, Yes, "alter user scott password expire", "User scott was successfully expired"},
+    {"T1KeepLockExpireOnly", T1, "", Any, Keep, Yes, "alter user scott password expire", "User scott was successfully expired"},
+    {"T0KeepLock", T0, "Tiger9", Any, Keep, No, "alter user scott identified by \"Tiger9\" ", "Password for user scott successfully changed"},
+    {"T1KeepLockExpire", T1, "0a1b", Any, Keep, Yes, "alter user scott identified by values '0A1B'  password expire", "Password for user scott successfully changed"},
 
     // A new password.
     {"T0Unlock", T0, "Tiger9", No, Yes, No, "alter user scott identified by \"Tiger9\" account unlock", "Password for user scott successfully changed, account was unlocked"},
@@ -90,17 +113,18 @@ class ComposeAlterUserTest : public ::testing::TestWithParam<ComposeCase> {};
 TEST_P(ComposeAlterUserTest, GivesStatementAndMessage) {
     const ComposeCase& c = GetParam();
     for (const bool oracle7 : Settings(c.oracle7)) {
-        for (const bool unlock : Settings(c.unlock)) {
+        for (const LockChoice lock : Locks(c.lock)) {
             for (const bool expire : Settings(c.expire)) {
                 AlterUserRequest request;
                 request.Username = "scott";
                 request.NewValue = c.value;
                 request.RepeatValue = c.value;
                 request.PasswordType = c.type;
-                request.Unlock = unlock;
+                request.Lock = lock;
                 request.Expire = expire;
-                SCOPED_TRACE(::testing::Message() << "oracle7=" << oracle7 << " unlock=" << unlock
-                                                  << " expire=" << expire);
+                SCOPED_TRACE(::testing::Message()
+                             << "oracle7=" << oracle7 << " lock=" << static_cast<int>(lock)
+                             << " expire=" << expire);
                 const ComposedAlterUser composed = ComposeAlterUser(request, oracle7);
                 EXPECT_EQ(composed.statement, c.statement);
                 EXPECT_EQ(composed.message, c.message);
@@ -115,11 +139,57 @@ INSTANTIATE_TEST_SUITE_P(Rows, ComposeAlterUserTest, ::testing::ValuesIn(kCompos
 TEST(ComposeAlterUser, UserNameGoesInAsTyped) {
     AlterUserRequest request;
     request.Username = "\"Mixed Case\"";
-    request.Unlock = false;
+    request.Lock = LockChoice::Lock;
     const ComposedAlterUser composed = ComposeAlterUser(request, false);
     EXPECT_EQ(composed.statement, "alter user \"Mixed Case\" account lock");
     EXPECT_EQ(composed.message, "User \"Mixed Case\" was successfully locked");
 }
+
+struct MaskCase {
+    const char* name;
+    PasswordType type;
+    std::string value;
+    bool oracle7;
+    std::string masked;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// clang-format off
+const MaskCase kMaskCases[] = {
+    {"Password", T0, "Tiger9", false, "alter user scott identified by \"******\" account unlock password expire"},
+    {"PasswordOracle7", T0, "Tiger9", true, "alter user scott identified by \"******\"  password expire"},
+    {"HashValue", T1, "0a1b'", false, "alter user scott identified by values '******' account unlock password expire"},
+    {"AccountOnlyHasNothingToMask", T0, "", false, "alter user scott account unlock password expire"},
+    {"CertificateNameIsNoSecret", T2, "cn=o'neil", false, "alter user scott identified externally as 'cn=o''neil'  password expire"},
+    {"DirectoryNameIsNoSecret", T3, "cn=scott", false, "alter user scott identified globally as 'cn=scott'  password expire"},
+};
+// clang-format on
+
+class MaskedAlterUserTest : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(MaskedAlterUserTest, ShowsTheStatementWithoutItsSecret) {
+    const MaskCase& c = GetParam();
+    AlterUserRequest request;
+    request.Username = "scott";
+    request.Advanced = true;
+    request.PasswordType = c.type;
+    request.NewValue = c.value;
+    request.RepeatValue = c.value;
+    request.DbaPassword = "DbaPw#2";
+    request.Expire = true;
+    const std::string masked = MaskedAlterUser(request, c.oracle7);
+    EXPECT_EQ(masked, c.masked);
+    if (SetsPassword(c.type) && !c.value.empty()) {
+        EXPECT_EQ(masked.find(c.value), std::string::npos);
+    }
+    EXPECT_EQ(masked.find(request.DbaPassword), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MaskedAlterUserTest, ::testing::ValuesIn(kMaskCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace account

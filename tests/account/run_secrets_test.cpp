@@ -1,17 +1,18 @@
-// After a run, none of the run's own strings that held a password still holds it,
-// whichever way the run ended; and those strings are the very ones the session got.
+// After a run, none of the strings that held a password still holds it, whichever way
+// the run ended: the request's, wiped by the time the server is detached and still so
+// after the run, and the composed statement's; and those are the very strings the
+// session got.
 
 #include <gtest/gtest.h>
 
 #include <new>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "account/alter_user_run.h"
-#include "fakes/fake_alter_user_form.h"
 #include "fakes/fake_database_session.h"
+#include "fakes/logged_reporter.h"
 #include "fakes/wiped.h"
 
 namespace account::testing {
@@ -19,11 +20,20 @@ namespace {
 
 using Failure = FakeDatabaseSession::Failure;
 
-// A database that notes which strings it was handed, and can let an exception other
-// than a database error out of ExecuteStatement.
+// A database that notes which strings it was handed, can let an exception other than a
+// database error out of ExecuteStatement, and looks at every string it was handed once
+// it is detached, when the run's strings still live.
 class HandedStrings : public FakeDatabaseSession {
 public:
     using FakeDatabaseSession::FakeDatabaseSession;
+
+    void DetachServer() noexcept override {
+        wipedAtDetach = !handed.empty();
+        for (const std::string* text : handed) {
+            wipedAtDetach = wipedAtDetach && Wiped(*text);
+        }
+        FakeDatabaseSession::DetachServer();
+    }
 
     void BeginSession(const std::string& user, const std::string& password) override {
         handed.push_back(&password);
@@ -45,27 +55,25 @@ public:
 
     bool outOfMemory = false;
     std::vector<const std::string*> handed;
+    // Whether the session was handed a string, and all were wiped when it was detached.
+    bool wipedAtDetach = false;
 };
 
 enum class Buffer { CurrentPassword, DbaPassword, NewValue, RepeatValue, Statement };
 
-const Buffer kAllBuffers[] = {Buffer::CurrentPassword, Buffer::DbaPassword, Buffer::NewValue,
-                              Buffer::RepeatValue, Buffer::Statement};
-
-const std::string& BufferOf(const AlterUserRun& run, Buffer buffer) {
+const std::string& BufferOf(const AlterUserRequest& request, Buffer buffer) {
     switch (buffer) {
         case Buffer::CurrentPassword:
-            return run.Request().CurrentPassword;
+            return request.CurrentPassword;
         case Buffer::DbaPassword:
-            return run.Request().DbaPassword;
+            return request.DbaPassword;
         case Buffer::NewValue:
-            return run.Request().NewValue;
+            return request.NewValue;
         case Buffer::RepeatValue:
-            return run.Request().RepeatValue;
         case Buffer::Statement:
             break;
     }
-    return run.Composed().statement;
+    return request.RepeatValue;
 }
 
 struct WipeCase {
@@ -104,66 +112,63 @@ class RunSecretsTest : public ::testing::TestWithParam<WipeCase> {};
 TEST_P(RunSecretsTest, WipesEveryCopyTheSessionWasHanded) {
     const WipeCase& c = GetParam();
     RunLog log;
-    FakeAlterUserForm form(log);
     // One short enough for the small-string buffer, the others not.
-    form.texts = {
-        {IDC_DATABASE, "orcl"},
-        {IDC_USERNAME, "scott"},
-        {IDC_CURRENT_PASSWORD, "Cur#Pw1"},
-        {IDC_DBA_ACCOUNT, "system"},
-        {IDC_DBA_PASSWORD, "A-Long-Dba-Password#2"},
-        {IDC_NEW_PASSWORD, "A-Long-New-Password#3"},
-        {IDC_REPEAT_PASSWORD, c.repeatDiffers ? "A-Long-New-Password#4" : "A-Long-New-Password#3"}};
-    form.checks = {{IDC_UNLOCK, true}};
-    form.advanced = c.advanced;
+    AlterUserRequest request;
+    request.Database = "orcl";
+    request.Username = "scott";
+    request.CurrentPassword = "Cur#Pw1";
+    request.DbaAccount = "system";
+    request.DbaPassword = "A-Long-Dba-Password#2";
+    request.NewValue = "A-Long-New-Password#3";
+    request.RepeatValue = c.repeatDiffers ? "A-Long-New-Password#4" : "A-Long-New-Password#3";
+    request.Advanced = c.advanced;
     HandedStrings session(log);
     session.failure = c.failure;
     session.outOfMemory = c.outOfMemory;
+    LoggedReporter reporter(log);
 
-    AlterUserRun run(form, session);
     if (c.outOfMemory) {
-        EXPECT_THROW(run.Run(), std::bad_alloc);
+        EXPECT_THROW(RunAlterUser(request, session, reporter), std::bad_alloc);
     } else {
-        run.Run();
+        RunAlterUser(request, session, reporter);
     }
 
-    std::vector<const std::string*> expected;
-    for (const Buffer buffer : c.handed) {
-        expected.push_back(&BufferOf(run, buffer));
+    // The statement is the run's own; it is known only by the session's note of it.
+    ASSERT_EQ(session.handed.size(), c.handed.size()) << "the session got another copy";
+    for (std::size_t i = 0; i < c.handed.size(); ++i) {
+        if (c.handed[i] != Buffer::Statement) {
+            EXPECT_EQ(session.handed[i], &BufferOf(request, c.handed[i]))
+                << "the session got a copy the run does not wipe";
+        }
     }
-    EXPECT_EQ(session.handed, expected) << "the session got a copy the run does not wipe";
-    for (const Buffer buffer : kAllBuffers) {
-        EXPECT_TRUE(Wiped(BufferOf(run, buffer))) << "buffer " << static_cast<int>(buffer);
+    EXPECT_EQ(session.wipedAtDetach, !c.handed.empty());
+    for (const Buffer buffer :
+         {Buffer::CurrentPassword, Buffer::DbaPassword, Buffer::NewValue, Buffer::RepeatValue}) {
+        EXPECT_TRUE(Wiped(BufferOf(request, buffer))) << "buffer " << static_cast<int>(buffer);
+    }
+}
+
+TEST(RunSecrets, ARunThatNeverAttachesStillWipesTheRequest) {
+    RunLog log;
+    AlterUserRequest request;
+    request.Username = "scott";
+    request.CurrentPassword = "Cur#Pw1";
+    request.DbaPassword = "A-Long-Dba-Password#2";
+    request.NewValue = request.RepeatValue = "A-Long-New-Password#3";
+    HandedStrings session(log);
+    session.failure = {"AttachServer", 12154, "ORA-12154: TNS:could not resolve"};
+    LoggedReporter reporter(log);
+
+    RunAlterUser(request, session, reporter);
+
+    for (const Buffer buffer :
+         {Buffer::CurrentPassword, Buffer::DbaPassword, Buffer::NewValue, Buffer::RepeatValue}) {
+        EXPECT_TRUE(Wiped(BufferOf(request, buffer))) << "buffer " << static_cast<int>(buffer);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RunSecretsTest, ::testing::ValuesIn(kWipeCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(RunCheck, RefusesLikeTheRunWithoutTouchingAnythingAndWipesWhatItRead) {
-    RunLog log;
-    FakeAlterUserForm form(log);
-    form.texts = {{IDC_USERNAME, "scott"},
-                  {IDC_CURRENT_PASSWORD, "Cur#Pw1"},
-                  {IDC_NEW_PASSWORD, "A-Long-New-Password#3"},
-                  {IDC_REPEAT_PASSWORD, "A-Long-New-Password#4"}};
-    HandedStrings session(log);
-
-    AlterUserRun run(form, session);
-    const std::optional<Refusal> refusal = run.Check();
-
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->text, "The new passwords do not match");
-    EXPECT_EQ(refusal->control, IDC_REPEAT_PASSWORD);
-    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front();
-    for (const Buffer buffer : kAllBuffers) {
-        EXPECT_TRUE(Wiped(BufferOf(run, buffer))) << "buffer " << static_cast<int>(buffer);
-    }
-
-    form.texts[IDC_REPEAT_PASSWORD] = "A-Long-New-Password#3";
-    EXPECT_FALSE(run.Check().has_value());
-    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front();
-}
 
 }  // namespace
 }  // namespace account::testing

@@ -11,7 +11,7 @@
 #include "account/alter_user_run.h"
 #include "db/otl_connect.h"
 #include "environment_variable.h"
-#include "scripted_form.h"
+#include "sample_requests.h"
 #include "sim_state.h"
 
 namespace db {
@@ -19,8 +19,11 @@ namespace {
 
 using account::PasswordType;
 using sim::AdministratorChange;
-using sim::FakeAlterUserForm;
+using sim::AlterUserRequest;
+using sim::Informed;
+using sim::Kind;
 using sim::OwnPasswordChange;
+using sim::Ran;
 
 const int kRegular = static_cast<int>(PasswordType::RegularPassword);
 const int kHash = static_cast<int>(PasswordType::HashValue);
@@ -30,10 +33,11 @@ const int kGlobal = static_cast<int>(PasswordType::IdentifiedGlobally);
 class AlterUserOverSimTest : public testing::Test {
 protected:
     // Runs the request as the OK button does and checks that it ends detached.
-    void Run(FakeAlterUserForm& form) {
-        account::RunAlterUser(form, connection);
+    Ran Run(const AlterUserRequest& request) {
+        Ran ran = sim::RunRequest(request, connection);
         EXPECT_FALSE(connection.SignedIn());
         EXPECT_EQ(sim::LiveHandles(), 0) << "the run did not detach";
+        return ran;
     }
 
     nlohmann::json AccountNow(const std::string& name, const std::string& database = "DEMO") {
@@ -50,22 +54,18 @@ protected:
     otl_connect connection;
 };
 
-bool Informed(const FakeAlterUserForm& form) {
-    return form.shown.size() == 1 && form.shown[0].kind == "inform";
-}
-
 TEST_F(AlterUserOverSimTest, OwnPasswordChangeStoresTheNewVerifier) {
-    FakeAlterUserForm form = OwnPasswordChange("DEMO", "scott", "tiger", "lion");
-    Run(form);
-    ASSERT_TRUE(Informed(form)) << form.shown.at(0).text;
+    AlterUserRequest request = OwnPasswordChange("DEMO", "scott", "tiger", "lion");
+    const Ran ran = Run(request);
+    ASSERT_TRUE(Informed(ran)) << ran.reports.at(0).text;
     const std::string verifier = AccountNow("SCOTT")["verifier"];
     EXPECT_EQ(verifier, sim::VerifierWithSaltOf(verifier, "lion"));
 }
 
 TEST_F(AlterUserOverSimTest, OwnPasswordChangeRenewsAnExpiredPassword) {
-    FakeAlterUserForm form = OwnPasswordChange("", "EXPIRED_USER", "expired", "renewed");
-    Run(form);
-    ASSERT_TRUE(Informed(form)) << form.shown.at(0).text;
+    AlterUserRequest request = OwnPasswordChange("", "EXPIRED_USER", "expired", "renewed");
+    const Ran ran = Run(request);
+    ASSERT_TRUE(Informed(ran)) << ran.reports.at(0).text;
     nlohmann::json account = AccountNow("EXPIRED_USER");
     EXPECT_FALSE(account.value("expired", false));
     EXPECT_EQ(account["verifier"], sim::VerifierWithSaltOf(account["verifier"], "renewed"));
@@ -91,12 +91,12 @@ class AdministratorPathTest : public AlterUserOverSimTest,
 
 TEST_P(AdministratorPathTest, ChangesTheStoredAccount) {
     const AdministratorCase& c = GetParam();
-    FakeAlterUserForm form =
+    AlterUserRequest request =
         AdministratorChange("DEMO", "SYSTEM", "manager", c.user, c.passwordType, c.value);
-    form.checks[account::IDC_UNLOCK] = c.unlock;
-    form.checks[account::IDC_EXPIRE] = c.expire;
-    Run(form);
-    ASSERT_TRUE(Informed(form)) << form.shown.at(0).text;
+    request.Lock = c.unlock ? account::LockChoice::Unlock : account::LockChoice::Lock;
+    request.Expire = c.expire;
+    const Ran ran = Run(request);
+    ASSERT_TRUE(Informed(ran)) << ran.reports.at(0).text;
     c.check(AccountNow(c.user));
 }
 
@@ -152,10 +152,10 @@ TEST_F(AlterUserOverSimTest, ExternalAdministratorSignsInAsTheOperatingSystemAcc
     nlohmann::json state = files.Read();
     state["databases"]["DEMO"]["accounts"]["OPS$ALICE"]["may_alter_users"] = true;
     files.Write(state);
-    FakeAlterUserForm form = AdministratorChange("DEMO", "", "", "SCOTT", kRegular, "");
-    form.checks[account::IDC_UNLOCK] = false;
-    Run(form);
-    ASSERT_TRUE(Informed(form)) << form.shown.at(0).text;
+    AlterUserRequest request = AdministratorChange("DEMO", "", "", "SCOTT", kRegular, "");
+    request.Lock = account::LockChoice::Lock;
+    const Ran ran = Run(request);
+    ASSERT_TRUE(Informed(ran)) << ran.reports.at(0).text;
     EXPECT_TRUE(AccountNow("SCOTT").value("locked", false));
 }
 
@@ -188,11 +188,11 @@ protected:
 TEST_P(NonAsciiTest, ANewPasswordSignsInAsTyped) {
     const NonAsciiCase& c = GetParam();
     const std::string password = "Grüße_1";
-    FakeAlterUserForm form =
+    AlterUserRequest request =
         c.advanced ? AdministratorChange("DEMO", "SYSTEM", "manager", c.user, kRegular, password)
                    : OwnPasswordChange("DEMO", c.user, "tiger", password);
-    Run(form);
-    ASSERT_TRUE(Informed(form)) << form.shown.at(0).text;
+    const Ran ran = Run(request);
+    ASSERT_TRUE(Informed(ran)) << ran.reports.at(0).text;
     const std::string verifier = AccountNow(c.storedUser)["verifier"];
     EXPECT_EQ(verifier, sim::VerifierWithSaltOf(verifier, password));
     connection.AttachServer("DEMO");
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FailureCase {
     const char* name;
-    std::function<FakeAlterUserForm()> form;
+    std::function<AlterUserRequest()> request;
     std::optional<nlohmann::json> fault;
     std::int32_t code;
     const char* text;
@@ -230,20 +230,20 @@ TEST_P(FailureRowTest, LeavesTheAccountAsItWas) {
         AddFault(*c.fault);
     }
     nlohmann::json before = files.Accounts();
-    FakeAlterUserForm form = c.form();
-    Run(form);
-    ASSERT_EQ(form.shown.size(), 1u);
-    EXPECT_EQ(form.shown[0].kind, "error");
-    EXPECT_EQ(form.shown[0].code, c.code);
-    EXPECT_EQ(form.shown[0].text, c.text);
+    AlterUserRequest request = c.request();
+    const Ran ran = Run(request);
+    ASSERT_EQ(ran.reports.size(), 1u);
+    EXPECT_EQ(ran.reports[0].kind, Kind::DatabaseError);
+    EXPECT_EQ(ran.reports[0].code, c.code);
+    EXPECT_EQ(ran.reports[0].text, c.text);
     EXPECT_EQ(files.Accounts(), before);
 }
 
-FakeAlterUserForm LockScott(const char* database, const char* dba, const char* password) {
-    FakeAlterUserForm form =
+AlterUserRequest LockScott(const char* database, const char* dba, const char* password) {
+    AlterUserRequest request =
         AdministratorChange(database, dba, password, "SCOTT", kRegular, "lion");
-    form.checks[account::IDC_UNLOCK] = false;
-    return form;
+    request.Lock = account::LockChoice::Lock;
+    return request;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,54 +294,56 @@ TEST_F(AlterUserOverSimTest, ErrorTextsKeepTheirHelpLineAndLoseTheLineFeedAfterI
     const std::string text =
         "ORA-01017: invalid username/password; logon denied\n"
         "Help: https://docs.oracle.com/error-help/db/ora-01017/";
-    FakeAlterUserForm own = OwnPasswordChange("DEMO", "SCOTT", "wrong", "lion");
-    Run(own);
-    ASSERT_EQ(own.shown.size(), 1u);
-    EXPECT_EQ(own.shown[0].text, text);
-    FakeAlterUserForm administrator = LockScott("DEMO", "SYSTEM", "wrong");
-    Run(administrator);
-    ASSERT_EQ(administrator.shown.size(), 1u);
-    EXPECT_EQ(administrator.shown[0].text, "Dba Connection failed with following error:\n" + text);
+    AlterUserRequest own = OwnPasswordChange("DEMO", "SCOTT", "wrong", "lion");
+    const Ran ownRan = Run(own);
+    ASSERT_EQ(ownRan.reports.size(), 1u);
+    EXPECT_EQ(ownRan.reports[0].text, text);
+    AlterUserRequest administrator = LockScott("DEMO", "SYSTEM", "wrong");
+    const Ran administratorRan = Run(administrator);
+    ASSERT_EQ(administratorRan.reports.size(), 1u);
+    EXPECT_EQ(administratorRan.reports[0].text,
+              "Dba Connection failed with following error:\n" + text);
 }
 
 TEST_F(AlterUserOverSimTest, AFailedProbeIsSilentAndTheChangeStillRuns) {
-    FakeAlterUserForm form =
+    AlterUserRequest request =
         AdministratorChange("NOVIEW", "SYSTEM", "manager", "SCOTT", kRegular, "");
-    form.checks[account::IDC_UNLOCK] = false;
-    Run(form);
-    ASSERT_TRUE(Informed(form)) << form.shown.at(0).text;
-    EXPECT_FALSE(form.oracle7);
+    request.Lock = account::LockChoice::Lock;
+    const Ran ran = Run(request);
+    ASSERT_TRUE(Informed(ran)) << ran.reports.at(0).text;
+    EXPECT_EQ(ran.outcome.oracle7, false);
     EXPECT_TRUE(AccountNow("SCOTT", "NOVIEW").value("locked", false));
 }
 
 TEST_F(AlterUserOverSimTest, Oracle7RefusesAnAccountOnlyChangeAndLeavesTheAccount) {
     nlohmann::json before = files.Accounts();
-    FakeAlterUserForm form =
+    AlterUserRequest request =
         AdministratorChange("ORA7", "SYSTEM", "manager", "SCOTT", kRegular, "");
-    Run(form);
-    EXPECT_TRUE(form.oracle7);
-    ASSERT_EQ(form.shown.size(), 1u);
-    EXPECT_EQ(form.shown[0].kind, "warn");
+    const Ran ran = Run(request);
+    EXPECT_EQ(ran.outcome.oracle7, true);
+    ASSERT_EQ(ran.reports.size(), 1u);
+    EXPECT_EQ(ran.reports[0].kind, Kind::Warning);
     EXPECT_EQ(files.Accounts(), before);
 }
 
 TEST_F(AlterUserOverSimTest, Oracle7TakesANewPasswordWithoutTheAccountClause) {
-    FakeAlterUserForm form =
+    AlterUserRequest request =
         AdministratorChange("ORA7", "SYSTEM", "manager", "SCOTT", kRegular, "lion");
-    Run(form);
-    ASSERT_TRUE(Informed(form)) << form.shown.at(0).text;
+    const Ran ran = Run(request);
+    ASSERT_TRUE(Informed(ran)) << ran.reports.at(0).text;
     nlohmann::json account = AccountNow("SCOTT", "ORA7");
     EXPECT_EQ(account["verifier"], sim::VerifierWithSaltOf(account["verifier"], "lion"));
 }
 
 TEST_F(AlterUserOverSimTest, AFailingEndSessionIsShownAfterTheChange) {
     AddFault(sim::Fault("OCISessionEnd", 3113, "ORA-03113: end-of-file on communication channel"));
-    FakeAlterUserForm form = LockScott("DEMO", "SYSTEM", "manager");
-    Run(form);
-    ASSERT_EQ(form.shown.size(), 2u);
-    EXPECT_EQ(form.shown[0].kind, "inform");
-    EXPECT_EQ(form.shown[1].kind, "error");
-    EXPECT_EQ(form.shown[1].code, 3113);
+    AlterUserRequest request = LockScott("DEMO", "SYSTEM", "manager");
+    const Ran ran = Run(request);
+    ASSERT_EQ(ran.reports.size(), 2u);
+    EXPECT_EQ(ran.reports[0].kind, Kind::Information);
+    EXPECT_EQ(ran.reports[1].kind, Kind::DatabaseError);
+    EXPECT_EQ(ran.reports[1].code, 3113);
+    EXPECT_TRUE(ran.outcome.changed);
     EXPECT_TRUE(AccountNow("SCOTT").value("locked", false));
 }
 

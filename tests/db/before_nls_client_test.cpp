@@ -9,7 +9,7 @@
 #include "db/oci_loader.h"
 #include "db/otl_connect.h"
 #include "environment_variable.h"
-#include "scripted_form.h"
+#include "sample_requests.h"
 #include "sim_state.h"
 
 namespace db {
@@ -20,11 +20,10 @@ TEST(ClientBeforeNlsCreate, MakesTheEnvironmentWithOCIEnvInitAndTakesNlsLangsCha
     sim::SimFiles files;
     ASSERT_EQ(InitializeOracleClient(), oci::OCI_SUCCESS);
     otl_connect connection;
-    sim::FakeAlterUserForm form = sim::OwnPasswordChange("DEMO", "SCOTT", "tiger", "Grüße_1");
+    sim::AlterUserRequest request = sim::OwnPasswordChange("DEMO", "SCOTT", "tiger", "Grüße_1");
     files.ClearLog();
-    account::RunAlterUser(form, connection);
-    ASSERT_EQ(form.shown.size(), 1u);
-    EXPECT_EQ(form.shown[0].kind, "inform") << form.shown[0].text;
+    const sim::Ran ran = sim::RunRequest(request, connection);
+    ASSERT_TRUE(sim::Informed(ran)) << ran.reports.at(0).text;
     EXPECT_EQ(files.CallNames().front(), "OCIEnvInit");
     const std::string verifier = files.Account(files.Read(), "DEMO", "SCOTT")["verifier"];
     EXPECT_EQ(verifier, sim::VerifierWithSaltOf(verifier, "Grüße_1"));

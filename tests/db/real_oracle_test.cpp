@@ -13,7 +13,7 @@
 #include "account/alter_user_run.h"
 #include "db/oci_loader.h"
 #include "db/otl_connect.h"
-#include "scripted_form.h"
+#include "sample_requests.h"
 
 namespace db {
 namespace {
@@ -88,21 +88,22 @@ protected:
     }
 
     // Runs one request and expects its success box.
-    void ExpectSuccess(sim::FakeAlterUserForm form, const char* what) {
+    void ExpectSuccess(sim::AlterUserRequest request, const char* what) {
         otl_connect connection;
-        account::RunAlterUser(form, connection);
-        ASSERT_EQ(form.shown.size(), 1u) << what;
-        EXPECT_EQ(form.shown[0].kind, "inform") << what << ": " << form.shown[0].code;
+        const sim::Ran ran = sim::RunRequest(request, connection);
+        ASSERT_EQ(ran.reports.size(), 1u) << what;
+        EXPECT_EQ(ran.reports[0].kind, sim::Kind::Information)
+            << what << ": " << ran.reports[0].code;
         EXPECT_FALSE(connection.SignedIn());
     }
 
     void ExpectAdministratorChange(int type, const std::string& value, bool unlock, bool expire,
                                    const char* what) {
-        sim::FakeAlterUserForm form =
+        sim::AlterUserRequest request =
             sim::AdministratorChange(alias, dba, dbaPassword, user, type, value);
-        form.checks[account::IDC_UNLOCK] = unlock;
-        form.checks[account::IDC_EXPIRE] = expire;
-        ExpectSuccess(form, what);
+        request.Lock = unlock ? account::LockChoice::Unlock : account::LockChoice::Lock;
+        request.Expire = expire;
+        ExpectSuccess(request, what);
     }
 
     std::string alias, dba, dbaPassword, user, password;

@@ -8,7 +8,7 @@
 
 #include "account/alter_user_run.h"
 #include "db/otl_connect.h"
-#include "scripted_form.h"
+#include "sample_requests.h"
 #include "sim_state.h"
 
 namespace db {
@@ -49,13 +49,13 @@ TEST(Soak, TenThousandRunsWithFaultsLeakNothing) {
         state["faults"].push_back(fault);
         files.Write(state);
 
-        sim::FakeAlterUserForm form =
+        sim::AlterUserRequest request =
             run % 2 == 0 ? sim::OwnPasswordChange("DEMO", "SCOTT", "tiger", "tiger")
                          : sim::AdministratorChange("DEMO", "SYSTEM", "manager", "SCOTT", 0, "");
-        account::RunAlterUser(form, connection);
+        const sim::Ran ran = sim::RunRequest(request, connection);
         ASSERT_FALSE(connection.SignedIn()) << "run " << run;
         ASSERT_EQ(sim::LiveHandles(), 0) << "run " << run << " with " << fault.dump();
-        failed += !form.shown.empty() && form.shown.back().kind == "error";
+        failed += !ran.reports.empty() && ran.reports.back().kind == sim::Kind::DatabaseError;
     }
     // The faults must have bitten, or the runs proved nothing.
     EXPECT_GT(failed, 1000);

@@ -8,7 +8,7 @@
 #include "account/version_probe.h"
 #include "db/oci_loader.h"
 #include "db/otl_connect.h"
-#include "scripted_form.h"
+#include "sample_requests.h"
 #include "sim_state.h"
 
 namespace db {
@@ -36,11 +36,10 @@ TEST(SuccessorEntryPoints, CarryAWholeRunAndFreeEverything) {
     connection.DetachServer();
     EXPECT_EQ(sim::LiveHandles(), 0);
 
-    sim::FakeAlterUserForm form = sim::OwnPasswordChange("DEMO", "SCOTT", "tiger", "lion");
+    sim::AlterUserRequest request = sim::OwnPasswordChange("DEMO", "SCOTT", "tiger", "lion");
     files.ClearLog();
-    account::RunAlterUser(form, connection);
-    ASSERT_EQ(form.shown.size(), 1u);
-    EXPECT_EQ(form.shown[0].kind, "inform") << form.shown[0].text;
+    const sim::Ran ran = sim::RunRequest(request, connection);
+    ASSERT_TRUE(sim::Informed(ran)) << ran.reports.at(0).text;
     EXPECT_EQ(files.CallNames().front(), "OCIEnvNlsCreate");
     EXPECT_EQ(sim::LiveHandles(), 0);
 }

@@ -189,8 +189,7 @@ TEST_P(HostileNameTest, IsShownAsTextInTheSuccessWarningAndFailureMessages) {
     {
         LinkRecorder links;
         ModalAnswerer answer([&](QWidget* modal) { ReadAndClose(modal, links, warning); });
-        dialog().ShowMessageBox(warningText.toStdString(), "Keyturn",
-                                account::MessageIcon::Warning);
+        dialog().Deliver(account::Report::Warning(warningText.toStdString()));
         EXPECT_TRUE(answer.Happened());
     }
     EXPECT_EQ(warning.text, warningText);

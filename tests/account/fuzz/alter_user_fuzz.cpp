@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "account/alter_user_run.h"
-#include "fakes/fake_alter_user_form.h"
 #include "fakes/fake_database_session.h"
+#include "fakes/logged_reporter.h"
 #include "fuzz/sql_tokens.h"
 
 namespace account::testing {
@@ -114,24 +114,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Input in = Decode(data, size);
 
     RunLog log;
-    FakeAlterUserForm form(log);
-    form.advanced = true;
-    form.selection = in.type;
-    form.texts = {{account::IDC_USERNAME, in.username},
-                  {account::IDC_DBA_ACCOUNT, "system"},
-                  {account::IDC_DBA_PASSWORD, "x"},
-                  {account::IDC_NEW_PASSWORD, in.value},
-                  {account::IDC_REPEAT_PASSWORD, in.value}};
-    form.checks = {{account::IDC_UNLOCK, in.unlock}, {account::IDC_EXPIRE, in.expire}};
+    account::AlterUserRequest request;
+    request.Advanced = true;
+    request.PasswordType = static_cast<account::PasswordType>(in.type);
+    request.Username = in.username;
+    request.DbaAccount = "system";
+    request.DbaPassword = "x";
+    request.NewValue = in.value;
+    request.RepeatValue = in.value;
+    request.Lock = in.unlock ? account::LockChoice::Unlock : account::LockChoice::Lock;
+    request.Expire = in.expire;
     FakeDatabaseSession session(log);
     session.release = in.oracle7 ? 7 : 19;
+    LoggedReporter reporter(log);
 
-    account::RunAlterUser(form, session);
+    account::RunAlterUser(request, session, reporter);
 
     if (session.lastStatement.empty()) {
         bool warned = false;
-        for (const std::string& entry : log.Entries()) {
-            warned = warned || entry.rfind("warn[", 0) == 0;
+        for (const account::Report& report : reporter.reports) {
+            warned = warned || report.kind == account::Report::Kind::Warning;
         }
         Require(warned, "a run that sent no statement gave no warning");
         return 0;

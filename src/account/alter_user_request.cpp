@@ -1,0 +1,14 @@
+#include "account/alter_user_request.h"
+
+#include "account/secret_text.h"
+
+namespace account {
+
+void WipeSecrets(AlterUserRequest& request) noexcept {
+    WipeText(request.CurrentPassword);
+    WipeText(request.DbaPassword);
+    WipeText(request.NewValue);
+    WipeText(request.RepeatValue);
+}
+
+}  // namespace account
