@@ -208,12 +208,14 @@ sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error,
             if (auto* refused = std::get_if<OraError>(&parsed)) {
                 return fail(error, *refused);
             }
-            State next = sim.state;
-            if (auto refused = apply_alter_user(std::get<AlterUser>(parsed),
-                                                *next.database(database), session.account)) {
-                return fail(error, *refused);
-            }
-            if (auto failed = sim.commit(std::move(next))) {
+            auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
+                Database* changed = next.database(database);
+                if (changed == nullptr) {
+                    return ora(3114);
+                }
+                return apply_alter_user(std::get<AlterUser>(parsed), *changed, session.account);
+            });
+            if (failed) {
                 return fail(error, std::move(*failed));
             }
             return OCI_SUCCESS;
@@ -381,7 +383,11 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
         if (iters == 0) {
             return fail(error, ora(24333));
         }
-        return run_change(sim, *statement, error, server->database, *session);
+        const sword status = run_change(sim, *statement, error, server->database, *session);
+        if (status == OCI_SUCCESS) {
+            call.answer_after_change(server->database);
+        }
+        return status;
     });
 }
 

@@ -3,12 +3,43 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "aliases/alias_search.h"
+#include "db/oci_loader.h"
 #include "terminal/console.h"
 #include "terminal/exit_status.h"
+#include "terminal/usage_error.h"
 
 namespace terminal {
 namespace {
+
+bool AnyFileThere(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the search looked, for a listing that found no file at all: an empty list with
+// status 0 would let `keyturn passwd -d "$(keyturn aliases | paste -sd,)"` go on.
+void SayWhereItLooked(const std::vector<std::string>& files, Console& console) {
+    if (files.empty()) {
+        console.err << kErrorPrefix
+                    << "no tnsnames.ora file to look in: TNS_ADMIN, ORACLE_HOME and HOME are "
+                       "unset and no client library was found\n";
+        return;
+    }
+    console.err << kErrorPrefix << "no tnsnames.ora file found; looked for:\n";
+    for (const std::string& file : files) {
+        console.err << "  " << file << "\n";
+    }
+}
 
 class AliasesCommand : public Subcommand {
 public:
@@ -30,7 +61,12 @@ public:
     int Run(Console& console) override {
         // Without a client library the other files are still read, and its absence is
         // no error here: listing contacts no database.
-        for (const aliases::Alias& alias : aliases::KnownAliases()) {
+        const std::vector<std::string> files = aliases::AliasFileCandidates(db::OracleClientFile());
+        if (!AnyFileThere(files)) {
+            SayWhereItLooked(files, console);
+            return kFailure;
+        }
+        for (const aliases::Alias& alias : aliases::ReadAliasFiles(files)) {
             if (json_) {
                 const nlohmann::ordered_json object = {{"alias", alias.name}, {"file", alias.file}};
                 // A path need not be UTF-8; what is not shows as U+FFFD.
@@ -42,7 +78,7 @@ public:
         }
         // A list cut short by a full disk must not pass for the whole one.
         if (!console.out.flush()) {
-            console.err << "keyturn: the aliases could not be written\n";
+            console.err << kErrorPrefix << "the aliases could not be written\n";
             return kFailure;
         }
         return kSuccess;

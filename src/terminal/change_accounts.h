@@ -8,8 +8,8 @@
 
 namespace terminal {
 
-// The databases a command names: each alias once, in the order given; none is the
-// client's default database.
+// The databases a command names, in the order given (ReadDatabaseList made each name
+// once); none is the client's default database.
 std::vector<std::string> Databases(const AccountChange& change);
 
 // Asks for the passwords the change needs and runs the Alter User run on each database in

@@ -6,6 +6,7 @@
 #include "hardening/process_hardening.h"
 #include "terminal/exit_status.h"
 #include "terminal/keyturn.h"
+#include "terminal/usage_error.h"
 
 int main(int argc, char** argv) {
     hardening::HardenProcess();
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
         return terminal::RunKeyturn(argc, argv, console);
     } catch (const std::exception& error) {
         std::cout.flush();
-        std::cerr << "keyturn: " << error.what() << "\n";
+        std::cerr << terminal::kErrorPrefix << error.what() << "\n";
         return terminal::kFailure;
     }
 }

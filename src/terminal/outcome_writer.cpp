@@ -39,7 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class LineWriter : public OutcomeWriter {
 public:
-    explicit LineWriter(Console& console) : console_(console) {}
+    LineWriter(Console& console, bool dryRun) : console_(console), dryRun_(dryRun) {}
 
     void Contacting(const std::string& alias) override {
         if (!console_.outIsTerminal) {
@@ -66,9 +66,11 @@ public:
         }
     }
 
-    void Finish(int changed, int failed) override {
-        if (changed + failed > 1) {
-            console_.out << changed << " changed, " << failed << " failed\n" << std::flush;
+    void Finish(int ok, int failed) override {
+        if (ok + failed > 1) {
+            console_.out << ok << (dryRun_ ? " ready to change, " : " changed, ") << failed
+                         << " failed\n"
+                         << std::flush;
         }
     }
 
@@ -81,6 +83,7 @@ private:
     }
 
     Console& console_;
+    bool dryRun_;
     std::string progress_;
 };
 
@@ -101,12 +104,20 @@ public:
                 message += (message.empty() ? "" : "\n") + line;
             }
         }
-        const nlohmann::ordered_json object = {
-            {"alias", outcome.alias},
-            {"ok", outcome.changed},
-            {"code", code},
-            {"message", message},
+        const AccountEffects& effects = outcome.effects;
+        nlohmann::ordered_json object = {
+            {"alias", outcome.alias}, {"ok", outcome.ok},           {"code", code},
+            {"message", message},     {"changed", outcome.changed}, {"dry_run", outcome.dryRun},
         };
+        if (!outcome.statement.empty()) {
+            object["statement"] = outcome.statement;
+        }
+        object["password"] = effects.password;
+        object["identified"] = effects.identified ? nlohmann::json(*effects.identified) : nullptr;
+        object["locked"] = effects.locked ? nlohmann::json(*effects.locked) : nullptr;
+        object["expired"] = effects.expired;
+        object["timed_out"] = outcome.timedOut;
+        object["uncertain"] = outcome.uncertain;
         WriteJsonLine(console_.out, object);
     }
 
@@ -118,8 +129,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OutcomeWriter> MakeLineWriter(Console& console) {
-    return std::make_unique<LineWriter>(console);
+std::unique_ptr<OutcomeWriter> MakeLineWriter(Console& console, bool dryRun) {
+    return std::make_unique<LineWriter>(console, dryRun);
 }
 
 std::unique_ptr<OutcomeWriter> MakeJsonWriter(Console& console) {

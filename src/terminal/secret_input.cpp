@@ -10,6 +10,7 @@
 
 #include "account/secret_text.h"
 #include "terminal/echo_off.h"
+#include "terminal/usage_error.h"
 
 namespace terminal {
 namespace {
@@ -84,11 +85,12 @@ bool ReadFromStdin(const std::vector<Prompt>& prompts, Console& console, Secrets
             read = ReadLine(console.input, secrets.*prompts[i].slot, error);
         }
         if (read == LineRead::Failed) {
-            console.err << "keyturn: cannot read standard input: " << std::strerror(error) << "\n";
+            console.err << kErrorPrefix << "cannot read standard input: " << std::strerror(error)
+                        << "\n";
             return false;
         }
         if (read == LineRead::Ended) {
-            console.err << "keyturn: standard input ended before the " << prompts[i].name
+            console.err << kErrorPrefix << "standard input ended before the " << prompts[i].name
                         << " (line " << i + 1 << " of " << prompts.size() << ")\n";
             return false;
         }
@@ -99,7 +101,8 @@ bool ReadFromStdin(const std::vector<Prompt>& prompts, Console& console, Secrets
 bool ReadFromTerminal(const std::vector<Prompt>& prompts, Console& console, Secrets& secrets) {
     const Descriptor terminal(open(console.terminalPath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (terminal.get() < 0) {
-        console.err << "keyturn: no terminal to ask for the passwords on (" << std::strerror(errno)
+        console.err << kErrorPrefix << "no terminal to ask for the passwords on ("
+                    << std::strerror(errno)
                     << "); give them one a line on standard input with --passwords-from-stdin\n";
         return false;
     }
@@ -114,11 +117,12 @@ bool ReadFromTerminal(const std::vector<Prompt>& prompts, Console& console, Secr
         // The Enter that ended the typing was not echoed.
         WriteAll(terminal.get(), "\n");
         if (read == LineRead::Failed) {
-            console.err << "keyturn: cannot read the terminal: " << std::strerror(error) << "\n";
+            console.err << kErrorPrefix << "cannot read the terminal: " << std::strerror(error)
+                        << "\n";
             return false;
         }
         if (read == LineRead::Ended) {
-            console.err << "keyturn: the input ended before the " << prompt.name << "\n";
+            console.err << kErrorPrefix << "the input ended before the " << prompt.name << "\n";
             return false;
         }
     }

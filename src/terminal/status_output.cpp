@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <ostream>
+#include <utility>
 
 #include "terminal/json_line.h"
 #include "terminal/outcome_writer.h"
@@ -16,9 +17,9 @@ std::string StatusLine(const StatusOutcome& outcome) {
            status.authentication + ", expiry date " + status.expiryDate.value_or("none");
 }
 
-// Each database's lines as the account commands write theirs: a status is an
-// information line on standard output, a failure an error line (with its explanation page) on
-// standard error.
+// Each database's lines as the account commands write theirs: a status is an information
+// line on standard output, a failure an error line (with its explanation page) on standard
+// error.
 class StatusLineWriter : public StatusWriter {
 public:
     explicit StatusLineWriter(Console& console)
@@ -30,7 +31,11 @@ public:
         const account::Report report =
             outcome.Ok() ? account::Report::Information(StatusLine(outcome))
                          : account::Report::DatabaseError(outcome.code, outcome.message);
-        lines_->Write(DatabaseOutcome{outcome.alias, {report}, outcome.Ok()});
+        DatabaseOutcome lines;
+        lines.alias = outcome.alias;
+        lines.reports = {report};
+        lines.ok = outcome.Ok();
+        lines_->Write(lines);
     }
 
     void Finish(int shown, int failed) override {
@@ -48,6 +53,58 @@ nlohmann::json OrNull(const std::optional<std::string>& text) {
     return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
 }
 
+}  // namespace
+
+nlohmann::ordered_json StatusObject(const StatusOutcome& outcome) {
+    const account::AccountStatus none;
+    const account::AccountStatus& status = outcome.status ? *outcome.status : none;
+    const auto read = [&outcome](const std::string& text) {
+        return outcome.Ok() ? nlohmann::json(text) : nlohmann::json(nullptr);
+    };
+    return {
+        {"alias", outcome.alias},
+        {"ok", outcome.Ok()},
+        {"code", outcome.code},
+        {"message", outcome.message},
+        {"exists", outcome.exists},
+        {"account_status", read(status.accountStatus)},
+        {"locked", status.locked},
+        {"lock_timed", status.lockTimed},
+        {"expired", status.expired},
+        {"in_grace", status.inGrace},
+        {"expiry_date", OrNull(status.expiryDate)},
+        {"authentication", read(status.authentication)},
+        {"timed_out", outcome.timedOut},
+    };
+}
+
+std::optional<StatusOutcome> StatusFromObject(const nlohmann::json& object,
+                                              const std::string& username) {
+    try {
+        StatusOutcome outcome;
+        outcome.alias = object.at("alias").get<std::string>();
+        outcome.username = username;
+        outcome.code = object.at("code").get<std::int32_t>();
+        outcome.message = object.at("message").get<std::string>();
+        outcome.exists = object.at("exists").get<bool>();
+        outcome.timedOut = object.at("timed_out").get<bool>();
+        if (object.at("ok").get<bool>()) {
+            account::AccountStatus status =
+                account::StatusFromText(object.at("account_status").get<std::string>());
+            if (!object.at("expiry_date").is_null()) {
+                status.expiryDate = object.at("expiry_date").get<std::string>();
+            }
+            status.authentication = object.at("authentication").get<std::string>();
+            outcome.status = std::move(status);
+        }
+        return outcome;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
 class StatusJsonWriter : public StatusWriter {
 public:
     explicit StatusJsonWriter(Console& console) : console_(console) {}
@@ -55,28 +112,7 @@ public:
     void Contacting(const std::string&) override {}
 
     void Write(const StatusOutcome& outcome) override {
-        const account::AccountStatus none;
-        const account::AccountStatus& status = outcome.status ? *outcome.status : none;
-        const auto read = [&outcome](const std::string& text) {
-            return outcome.Ok() ? nlohmann::json(text) : nlohmann::json(nullptr);
-        };
-        const nlohmann::ordered_json object = {
-            {"alias", outcome.alias},
-            {"ok", outcome.Ok()},
-            {"code", outcome.code},
-            {"message", outcome.message},
-            {"exists", outcome.exists},
-            {"account_status", read(status.accountStatus)},
-            {"locked", status.locked},
-            {"lock_timed", status.lockTimed},
-            {"expired", status.expired},
-            {"in_grace", status.inGrace},
-            {"expiry_date", OrNull(status.expiryDate)},
-            {"authentication", read(status.authentication)},
-            // Each database's exchange is bounded only by the client's own waits here.
-            {"timed_out", false},
-        };
-        WriteJsonLine(console_.out, object);
+        WriteJsonLine(console_.out, StatusObject(outcome));
     }
 
     void Finish(int, int) override {}

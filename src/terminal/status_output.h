@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +23,8 @@ struct StatusOutcome {
     std::int32_t code = 0;
     std::string message;
     bool exists = false;
+    // The database did not answer within the time allowed.
+    bool timedOut = false;
 
     bool Ok() const { return status.has_value(); }
 };
@@ -34,6 +38,12 @@ public:
     virtual void Write(const StatusOutcome& outcome) = 0;
     virtual void Finish(int shown, int failed) = 0;
 };
+
+// The outcome as --json writes it, and read back from such an object (as a database's
+// child process sends it); none when the object is not one.
+nlohmann::ordered_json StatusObject(const StatusOutcome& outcome);
+std::optional<StatusOutcome> StatusFromObject(const nlohmann::json& object,
+                                              const std::string& username);
 
 std::unique_ptr<StatusWriter> MakeStatusLineWriter(Console& console);
 std::unique_ptr<StatusWriter> MakeStatusJsonWriter(Console& console);

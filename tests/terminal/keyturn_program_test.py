@@ -138,7 +138,7 @@ class TerminalPrompts(unittest.TestCase):
                     terminal.type(answer + b"\n")
                 self.assertEqual(terminal.finish(), 0, terminal.output)
                 self.assertIn(b"DEMO: contacting the database...", terminal.output)
-                self.assertIn(b"DEMO: Password", terminal.output)
+                self.assertRegex(terminal.output, rb"DEMO: (Password|User SCOTT changed)")
                 for answer in answers:
                     self.assertNotIn(answer, terminal.output)
                 self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
@@ -224,17 +224,28 @@ class Program(unittest.TestCase):
         self.assertIn("--passwords-from-stdin", ran.stderr)
         self.assertEqual(database.read(), before)
 
-    def test_each_database_says_when_no_client_library_loads(self):
+    def test_a_missing_client_is_said_once_before_any_prompt(self):
         env = dict(os.environ, ZEL_OCI_LIBRARY="/nonexistent/libclntsh.so", LD_LIBRARY_PATH="",
                    ORACLE_HOME="")
         ran = subprocess.run([KEYTURN, "passwd", "SCOTT", "-d", "DEMO,ORA7",
                               "--passwords-from-stdin"], env=env, input="tiger\nlion\nlion\n",
                              capture_output=True, text=True)
         self.assertEqual(ran.returncode, 1)
-        self.assertEqual(ran.stdout, "0 changed, 2 failed\n")
-        for alias in ("DEMO", "ORA7"):
-            self.assertIn(alias + ": The Oracle client library could not be loaded", ran.stderr)
-        self.assertNotIn("see http", ran.stderr)
+        self.assertEqual(ran.stdout, "")
+        self.assertTrue(ran.stderr.startswith(
+            "keyturn: error: The Oracle client library could not be loaded: tried "
+            "/nonexistent/libclntsh.so"), ran.stderr)
+        self.assertEqual(ran.stderr.count("could not be loaded"), 1, ran.stderr)
+        self.assertNotIn("DEMO", ran.stderr)
+        # On a terminal: the message, and not one prompt before it.
+        for args in (COMMANDS["passwd"][0], COMMANDS["alter"][0]):
+            with self.subTest(args[0]):
+                terminal = Terminal(args, env)
+                self.addCleanup(terminal.close)
+                self.assertEqual(terminal.finish(), 1, terminal.output)
+                self.assertIn(b"could not be loaded", terminal.output)
+                self.assertNotIn(b"password", terminal.output.lower().split(b"could not")[0])
+                self.assertNotIn(b"DEMO:", terminal.output)
 
     def test_lists_the_aliases_without_a_client_library(self):
         folder = tempfile.mkdtemp(prefix="keyturn-")

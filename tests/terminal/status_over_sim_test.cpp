@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@ namespace {
 
 using nlohmann::json;
 using testing::HasSubstr;
-using testing::IsEmpty;
 
 class StatusTest : public testing::Test {
 protected:
@@ -162,6 +162,32 @@ TEST_F(StatusTest, ADatabaseBeforeRelease11LacksAColumnAndFails) {
     EXPECT_THAT(ran.err, HasSubstr("ORA7: ORA-00904: invalid identifier\n"));
 }
 
+TEST_F(StatusTest, ASilentDatabaseTimesOutWithoutHoldingTheOthers) {
+    json state = files.Read();
+    state["databases"]["SILENT"] = state["databases"]["DEMO"];
+    // It signs in, then never answers the query.
+    state["databases"]["SILENT"]["stops_answering_at"] = "OCIStmtExecute";
+    files.Write(state);
+    const Ran ran = Keyturn({"status", "SCOTT", "-d", "SILENT,DEMO,SALES", "--dba", "SYSTEM",
+                             "--jobs", "3", "--timeout", "1", "--json", "--passwords-from-stdin"},
+                            "manager\n");
+
+    EXPECT_EQ(ran.status, 1);
+    std::map<std::string, json> byAlias;
+    for (const json& object : JsonLines(ran.out)) {
+        byAlias[object["alias"]] = object;
+    }
+    ASSERT_EQ(byAlias.size(), 3u);
+    EXPECT_EQ(byAlias["SILENT"]["ok"], false);
+    EXPECT_EQ(byAlias["SILENT"]["timed_out"], true);
+    EXPECT_EQ(byAlias["SILENT"]["message"], "no answer within 1 s");
+    for (const char* alias : {"DEMO", "SALES"}) {
+        EXPECT_EQ(byAlias[alias]["account_status"], "OPEN") << alias;
+        EXPECT_EQ(byAlias[alias]["timed_out"], false) << alias;
+    }
+    EXPECT_EQ(ran.err, "");
+}
+
 TEST_F(StatusTest, ExternalCredentialsAskForNoPassword) {
     json state = files.Read();
     state["databases"]["DEMO"]["accounts"]["OPS$ALICE"]["may_read_users"] = true;
@@ -197,7 +223,9 @@ TEST_P(StatusRefusals, ContactNoDatabase) {
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.out, "");
     EXPECT_THAT(ran.err, HasSubstr(c.message));
-    EXPECT_THAT(files.LogLines(), IsEmpty()) << "a database was contacted";
+    // The client is loaded and initialised before any prompt; no database is attached.
+    EXPECT_THAT(files.LogLines(), testing::Each(testing::StartsWith("OCIInitialize ")))
+        << "a database was contacted";
 }
 
 INSTANTIATE_TEST_SUITE_P(
