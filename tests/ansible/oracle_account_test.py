@@ -161,7 +161,7 @@ class LockStates(PlaybookTest):
 
     def test_only_the_databases_that_differ_are_changed(self):
         self.sandbox.change("SALES", "SCOTT", locked=True)
-        result = self.run_ok(account_state="locked")
+        result = self.run_ok(account_state="locked", account_jobs=2, account_timeout=30)
         self.assertTrue(result["databases"]["DEMO"]["changed"])
         self.assertFalse(result["databases"]["SALES"]["changed"])
         self.assertEqual(result["databases"]["SALES"]["account_status"], "LOCKED")
