@@ -33,7 +33,7 @@ std::vector<std::string> AliasFileCandidates(const std::string& clientFile) {
     return files;
 }
 
-std::vector<Alias> KnownAliases() noexcept {
+AliasList KnownAliases() noexcept {
     try {
         return ReadAliasFiles(AliasFileCandidates(db::OracleClientFile()));
     } catch (...) {

@@ -14,6 +14,6 @@ namespace aliases {
 std::vector<std::string> AliasFileCandidates(const std::string& clientFile);
 
 // The aliases of those files, beside the process's own client library.
-std::vector<Alias> KnownAliases() noexcept;
+AliasList KnownAliases() noexcept;
 
 }  // namespace aliases

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+#include "aliases/ascii_case.h"
+#include "aliases/easy_connect.h"
+
 namespace aliases {
 namespace {
 
@@ -11,8 +14,12 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+bool EndsRun(char c) {
+    return c == '(' || c == ')' || c == '#' || c == '"' || c == '\'';
+}
+
 bool IsSpecial(char c) {
-    return c == '(' || c == ')' || c == '=' || c == ',' || c == '#' || c == '"' || c == '\'';
+    return EndsRun(c) || c == '=' || c == ',';
 }
 
 struct Token {
@@ -40,6 +47,20 @@ public:
         const Token taken = next_;
         next_ = Scan();
         return taken;
+    }
+    // The word ahead together with what follows it up to white space, a
+    // comment, a parenthesis or a quote: one value without parentheses, such
+    // as an Easy Connect string or a path, which may hold = and ,.
+    Token TakeRun() {
+        Token run = next_;
+        pos_ = static_cast<std::size_t>(run.text.data() - text_.data());
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsSpace(text_[pos_]) && !EndsRun(text_[pos_])) {
+            ++pos_;
+        }
+        run.text = text_.substr(start, pos_ - start);
+        next_ = Scan();
+        return run;
     }
 
 private:
@@ -119,22 +140,34 @@ private:
     Token next_;
 };
 
+// Reads the file's parameters as the client does: each begins with a name in
+// the first column of a line, and everything up to the next one is its value.
 class Parser {
 public:
-    explicit Parser(std::string_view text) : tokens_(text) {}
+    Parser(std::string_view text, const TnsNamesVisitor& visit) : tokens_(text), visit_(visit) {}
 
-    std::vector<TnsNamesEntry> Run() {
-        while (tokens_.Peek().kind != Token::Kind::End) {
-            if (!Entry()) {
-                SkipToNextEntry();
+    void Run() {
+        while (!stopped_ && tokens_.Peek().kind != Token::Kind::End) {
+            // What is not read as an entry, and what continues no entry at
+            // all, is passed over up to the next parameter.
+            if (!StartsParameter(tokens_.Peek()) || !Entry()) {
+                SkipToNextParameter();
             }
         }
-        return std::move(entries_);
     }
 
 private:
-    bool StartsEntry(const Token& token) const {
-        return token.kind == Token::Kind::Word && token.firstColumn;
+    // The first column begins a parameter. Parentheses there are let through
+    // as part of the value: a descriptor laid out with them flush left is
+    // common and the client reads it.
+    static bool StartsParameter(const Token& token) {
+        return token.firstColumn && token.kind != Token::Kind::Open &&
+               token.kind != Token::Kind::Close && token.kind != Token::Kind::End;
+    }
+
+    bool AtParameterEnd() const {
+        const Token& next = tokens_.Peek();
+        return next.kind == Token::Kind::End || StartsParameter(next);
     }
 
     // A name that belongs to the entry being read: one in the first column
@@ -144,84 +177,175 @@ private:
         return next.kind == Token::Kind::Word && !next.firstColumn && IsAliasName(next.text);
     }
 
+    // A value's token that is not the start of the next parameter.
+    bool NextContinues(Token::Kind kind) const {
+        const Token& next = tokens_.Peek();
+        return next.kind == kind && !StartsParameter(next);
+    }
+
     // Always takes at least one token, so every round of Run moves on.
     bool Entry() {
         const Token first = tokens_.Take();
         if (first.kind != Token::Kind::Word || !IsAliasName(first.text)) {
             return false;
         }
-        std::vector<std::string_view> names{first.text};
-        while (tokens_.Peek().kind == Token::Kind::Comma) {
+        // Kept between entries, so that most entries allocate nothing.
+        std::vector<std::string_view>& names = names_;
+        names.assign(1, first.text);
+        while (NextContinues(Token::Kind::Comma)) {
             tokens_.Take();
             if (!NextIsName()) {
                 return false;
             }
             names.push_back(tokens_.Take().text);
         }
-        if (tokens_.Peek().kind != Token::Kind::Equals) {
+        if (!NextContinues(Token::Kind::Equals)) {
             return false;
         }
         tokens_.Take();
-        if (names.size() == 1 && AliasKey(names.front()) == "IFILE") {
+        if (names.size() == 1 && IsInclude(names.front())) {
             return Include();
         }
-        if (!Descriptor()) {
+        if (!ConnectValue() || !AtParameterEnd()) {
             return false;
         }
         for (const std::string_view name : names) {
-            entries_.push_back({TnsNamesEntry::Kind::Alias, std::string(name)});
+            if (!visit_(TnsNamesEntry::Kind::Alias, name)) {
+                stopped_ = true;
+                break;
+            }
         }
         return true;
     }
 
     bool Include() {
-        const Token& value = tokens_.Peek();
-        if (StartsEntry(value) ||
-            (value.kind != Token::Kind::Word && value.kind != Token::Kind::Quoted) ||
-            value.text.empty()) {
+        std::string_view path;
+        if (NextContinues(Token::Kind::Word)) {
+            path = tokens_.TakeRun().text;
+        } else if (NextContinues(Token::Kind::Quoted)) {
+            path = tokens_.Take().text;
+        }
+        if (path.empty() || !AtParameterEnd()) {
             return false;
         }
-        entries_.push_back({TnsNamesEntry::Kind::Include, std::string(tokens_.Take().text)});
+        stopped_ = !visit_(TnsNamesEntry::Kind::Include, path);
         return true;
     }
 
-    // One or more parenthesised groups, each closed before the next entry
-    // begins.
-    bool Descriptor() {
-        if (tokens_.Peek().kind != Token::Kind::Open) {
+    // A descriptor, or an Easy Connect string.
+    bool ConnectValue() {
+        if (NextContinues(Token::Kind::Word)) {
+            return IsEasyConnect(tokens_.TakeRun().text);
+        }
+        return Pairs();
+    }
+
+    // One or more (NAME = VALUE) pairs side by side.
+    bool Pairs() {
+        if (!NextContinues(Token::Kind::Open)) {
             return false;
         }
-        std::size_t depth = 0;
-        do {
-            const Token& token = tokens_.Peek();
-            if (token.kind == Token::Kind::End || token.kind == Token::Kind::Unterminated ||
-                StartsEntry(token)) {
+        while (NextContinues(Token::Kind::Open)) {
+            if (!Pair()) {
                 return false;
             }
-            if (token.kind == Token::Kind::Open) {
-                ++depth;
-            } else if (token.kind == Token::Kind::Close) {
-                --depth;
-            }
-            tokens_.Take();
-        } while (depth > 0 || tokens_.Peek().kind == Token::Kind::Open);
+        }
         return true;
     }
 
-    void SkipToNextEntry() {
-        while (tokens_.Peek().kind != Token::Kind::End && !StartsEntry(tokens_.Peek())) {
+    // (NAME = VALUE): the value nested pairs, a simple value, or nothing.
+    bool Pair() {
+        const NestingLevel level(depth_);
+        if (depth_ > kMaxNesting) {
+            return false;
+        }
+        tokens_.Take();
+        if (!NextContinues(Token::Kind::Word)) {
+            return false;
+        }
+        tokens_.Take();
+        if (!NextContinues(Token::Kind::Equals)) {
+            return false;
+        }
+        tokens_.Take();
+        if (NextContinues(Token::Kind::Open)) {
+            if (!Pairs()) {
+                return false;
+            }
+        } else if (!SimpleValue()) {
+            return false;
+        }
+        if (!NextContinues(Token::Kind::Close)) {
+            return false;
+        }
+        tokens_.Take();
+        return true;
+    }
+
+    // Words and quoted texts joined by = or , with no space between two of
+    // them unless quoted, as in CN=db,O=Example; or nothing at all.
+    bool SimpleValue() {
+        if (!NextIsPiece()) {
+            return true;
+        }
+        tokens_.Take();
+        while (NextContinues(Token::Kind::Equals) || NextContinues(Token::Kind::Comma)) {
+            tokens_.Take();
+            if (!NextIsPiece()) {
+                return false;
+            }
+            tokens_.Take();
+        }
+        return true;
+    }
+
+    bool NextIsPiece() const {
+        return NextContinues(Token::Kind::Word) || NextContinues(Token::Kind::Quoted);
+    }
+
+    void SkipToNextParameter() {
+        while (!AtParameterEnd()) {
             tokens_.Take();
         }
     }
 
+    // Real descriptors nest a handful of levels; a bound keeps the recursion
+    // off the end of a small thread stack whatever the text holds.
+    static constexpr int kMaxNesting = 64;
+
+    class NestingLevel {
+    public:
+        explicit NestingLevel(int& depth) : depth_(++depth) {}
+        ~NestingLevel() { --depth_; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+
+    private:
+        int& depth_;
+    };
+
+    static bool IsInclude(std::string_view name) { return EqualIgnoringAsciiCase(name, "IFILE"); }
+
     Tokens tokens_;
-    std::vector<TnsNamesEntry> entries_;
+    std::vector<std::string_view> names_;
+    const TnsNamesVisitor& visit_;
+    bool stopped_ = false;
+    int depth_ = 0;
 };
 
 }  // namespace
 
+void ReadTnsNames(std::string_view text, const TnsNamesVisitor& visit) {
+    Parser(text, visit).Run();
+}
+
 std::vector<TnsNamesEntry> ParseTnsNames(std::string_view text) {
-    return Parser(text).Run();
+    std::vector<TnsNamesEntry> entries;
+    ReadTnsNames(text, [&entries](TnsNamesEntry::Kind kind, std::string_view entry) {
+        entries.push_back({kind, std::string(entry)});
+        return true;
+    });
+    return entries;
 }
 
 bool IsAliasName(std::string_view name) {
@@ -241,9 +365,7 @@ bool IsAliasName(std::string_view name) {
 std::string AliasKey(std::string_view name) {
     std::string key(name);
     for (char& c : key) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = AsciiUpper(c);
     }
     return key;
 }

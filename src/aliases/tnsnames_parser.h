@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,19 @@ struct TnsNamesEntry {
     bool operator==(const TnsNamesEntry&) const = default;
 };
 
+// Gives each entry's kind and its text (a view into the file's text), and is
+// asked for more: false ends the reading.
+using TnsNamesVisitor = std::function<bool(TnsNamesEntry::Kind, std::string_view)>;
+
 // The aliases and includes of one file's text, in the order they appear:
-// `NAME[, NAME...] = (...)` gives each name, `IFILE = path` the path. An entry
-// that is not well formed is left out, and reading goes on at the next line
-// that starts with a name in its first column, where the client starts a new
-// entry too. Linear in the length of the text; never reads past it.
+// `NAME[, NAME...] = value` gives each name, `IFILE = path` the path. An entry
+// begins with a name in the first column of a line and runs up to the next
+// thing in a first column that is not a parenthesis; an indented name
+// continues the entry before it. The value is (NAME = VALUE) pairs, nested,
+// or an Easy Connect string. An entry that is not well formed is left out,
+// and reading goes on with the next. Linear in the length of the text; never
+// reads past it.
+void ReadTnsNames(std::string_view text, const TnsNamesVisitor& visit);
 std::vector<TnsNamesEntry> ParseTnsNames(std::string_view text);
 
 // A connect alias as the client accepts one: letters, digits and _ . $ -.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aliases/alias_files.h"
 #include "aliases/alias_search.h"
 #include "db/oci_loader.h"
 #include "terminal/console.h"
@@ -41,6 +42,27 @@ void SayWhereItLooked(const std::vector<std::string>& files, Console& console) {
     }
 }
 
+// Why the list lacks what a file holds, after the file's name.
+std::string SkipText(aliases::SkipReason reason) {
+    using aliases::SkipReason;
+    switch (reason) {
+        case SkipReason::TooLarge:
+            return "skipped: larger than " + std::to_string(aliases::kMaxFileSize >> 20) + " MiB";
+        case SkipReason::OverTotalSize:
+            return "skipped: the files before it hold " +
+                   std::to_string(aliases::kMaxTotalSize >> 20) + " MiB in all";
+        case SkipReason::TooDeep:
+            return "skipped: included more than " + std::to_string(aliases::kMaxIncludeDepth) +
+                   " deep";
+        case SkipReason::TooManyFiles:
+            return "skipped: more than " + std::to_string(aliases::kMaxFiles) + " files in all";
+        case SkipReason::TooManyAliases:
+            return "read in part: only the first " + std::to_string(aliases::kMaxAliases) +
+                   " aliases are listed, none from here on";
+    }
+    return "skipped";
+}
+
 class AliasesCommand : public Subcommand {
 public:
     const char* Name() const override { return "aliases"; }
@@ -66,15 +88,22 @@ public:
             SayWhereItLooked(files, console);
             return kFailure;
         }
-        for (const aliases::Alias& alias : aliases::ReadAliasFiles(files)) {
+        const aliases::AliasList found = aliases::ReadAliasFiles(files);
+        for (const aliases::Alias& alias : found.aliases) {
             if (json_) {
-                const nlohmann::ordered_json object = {{"alias", alias.name}, {"file", alias.file}};
+                const nlohmann::ordered_json object = {{"alias", alias.name},
+                                                       {"file", *alias.file}};
                 // A path need not be UTF-8; what is not shows as U+FFFD.
                 console.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                             << "\n";
             } else {
                 console.out << alias.name << "\n";
             }
+        }
+        // The client would read these files whole, so the list is short of
+        // what it resolves: say where.
+        for (const aliases::SkippedFile& skipped : found.skipped) {
+            console.err << "keyturn: " << skipped.file << ": " << SkipText(skipped.reason) << "\n";
         }
         // A list cut short by a full disk must not pass for the whole one.
         if (!console.out.flush()) {

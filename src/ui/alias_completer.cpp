@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QThread>
 #include <QTimer>
+#include <memory>
 
 #include "aliases/alias_search.h"
 
@@ -59,13 +61,29 @@ bool AliasCompleter::PassOnEnter(QEvent* event) {
     return true;
 }
 
+AliasCompleter::Source& AliasCompleter::AliasSource() {
+    static Source source = [] { return aliases::KnownAliases(); };
+    return source;
+}
+
 void AliasCompleter::Load() {
-    QStringList names;
-    for (const aliases::Alias& alias : aliases::KnownAliases()) {
-        names.append(
-            QString::fromLocal8Bit(alias.name.data(), static_cast<qsizetype>(alias.name.size())));
-    }
-    names.sort(Qt::CaseInsensitive);
+    // The thread owns itself: nobody waits for it, so a read that hangs
+    // holds up neither the dialog's close nor the program's end. The result
+    // is handed over through `names`, which both sides keep alive.
+    auto names = std::make_shared<QStringList>();
+    QThread* reader = QThread::create([names, source = AliasSource()] {
+        for (const aliases::Alias& alias : source().aliases) {
+            names->append(QString::fromLocal8Bit(alias.name.data(),
+                                                 static_cast<qsizetype>(alias.name.size())));
+        }
+        names->sort(Qt::CaseInsensitive);
+    });
+    connect(reader, &QThread::finished, this, [this, names] { Show(*names); });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    reader->start(QThread::LowPriority);
+}
+
+void AliasCompleter::Show(const QStringList& names) {
     model_->setStringList(names);
 }
 

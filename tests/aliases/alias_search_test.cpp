@@ -59,11 +59,13 @@ TEST(AliasSearch, KnownAliasesComeFromEveryPlaceInOrderBesideTheClientsRealFile)
     const EnvironmentVariable tnsAdmin("TNS_ADMIN", (folder / "admin").c_str());
     const EnvironmentVariable oracleHome("ORACLE_HOME", (folder / "home").c_str());
     const EnvironmentVariable home("HOME", (folder / "user").c_str());
-    EXPECT_EQ(KnownAliases(), (std::vector<Alias>{{"FIRST", admin},
-                                                  {"SHARED", admin},
-                                                  {"CLIENT_ONLY", client},
-                                                  {"HOME_ONLY", oracleHomeFile},
-                                                  {"USER_ONLY", user}}));
+    EXPECT_EQ(testing::NamesAndFilesOf(KnownAliases()), (testing::NamesAndFiles{
+                                                            {"FIRST", admin},
+                                                            {"SHARED", admin},
+                                                            {"CLIENT_ONLY", client},
+                                                            {"HOME_ONLY", oracleHomeFile},
+                                                            {"USER_ONLY", user},
+                                                        }));
 }
 
 // The demo ships a tnsnames.ora; it names what the stand-in's demo state
@@ -76,7 +78,7 @@ TEST(AliasSearch, TheDemoFileNamesTheDemoDatabases) {
         databases.insert(AliasKey(name));
     }
     std::set<std::string> named;
-    for (const Alias& alias : ReadAliasFiles({DEMO_TNSNAMES})) {
+    for (const Alias& alias : ReadAliasFiles({DEMO_TNSNAMES}).aliases) {
         named.insert(AliasKey(alias.name));
     }
     EXPECT_EQ(named, databases);

@@ -7,6 +7,14 @@
 
 namespace aliases::testing {
 
+NamesAndFiles NamesAndFilesOf(const AliasList& list) {
+    NamesAndFiles found;
+    for (const Alias& alias : list.aliases) {
+        found.emplace_back(alias.name, *alias.file);
+    }
+    return found;
+}
+
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "aliases-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {

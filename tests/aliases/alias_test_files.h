@@ -4,15 +4,24 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "aliases/alias_files.h"
 
 namespace aliases {
 
-// Lets failures name the alias and its file.
-inline void PrintTo(const Alias& alias, std::ostream* out) {
-    *out << alias.name << " from " << alias.file;
+inline void PrintTo(const SkippedFile& skipped, std::ostream* out) {
+    *out << skipped.file << " skipped (" << static_cast<int>(skipped.reason) << ")";
 }
+
+namespace testing {
+
+// Each alias and the path of its file, for comparing.
+using NamesAndFiles = std::vector<std::pair<std::string, std::string>>;
+NamesAndFiles NamesAndFilesOf(const AliasList& list);
+
+}  // namespace testing
 
 namespace testing {
 

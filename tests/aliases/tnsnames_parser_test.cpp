@@ -96,13 +96,17 @@ const Shape kShapes[] = {
 
     // Damage: each broken entry is left out, and reading goes on with the next.
     {"UnclosedParenthesis", "A = (DESCRIPTION = (ADDRESS = (HOST = h)\nB = (X = 1)\n", {A("B")}},
-    {"ExtraClosingParenthesis", "A = (X = 1))\nB = (X = 2)\n", {A("A"), A("B")}},
+    {"ExtraClosingParenthesis", "A = (X = 1))\nB = (X = 2)\n", {A("B")}},
     {"KeywordInTheFirstColumnEndsTheEntry",
      "A = (ADDRESS = (PROTOCOL = TCP)\nHOST = h)(PORT = 1521))\nB = (X = 1)\n",
      {A("B")}},
     {"Garbage", "A = (X = 1)\n%%% (((\n  ))) ===\n\x01\x02\xff\nB = (X = 2)\n", {A("A"), A("B")}},
     {"UnclosedQuote", "A = (X = \"open\n  )\nB = (X = 1)\n", {A("B")}},
-    {"ValueWithoutParentheses", "A =\nNAMES.DEFAULT_DOMAIN = example.com\nB = (X = 1)\n", {A("B")}},
+    // A single word is an Easy Connect host, even where a sqlnet.ora setting
+    // strayed in: the client would resolve it so.
+    {"ValueMissingOrASingleWord",
+     "A =\nNAMES.DEFAULT_DOMAIN = example.com\nB = (X = 1)\n",
+     {A("NAMES.DEFAULT_DOMAIN"), A("B")}},
     {"NamesTheClientRefuses",
      "A/B = (X = 1)\n"
      "A B = (X = 1)\n"
@@ -113,6 +117,65 @@ const Shape kShapes[] = {
      "OK$1 = (X = 1)\n",
      {A("OK$1")}},
     {"EndsInsideAnEntry", "A = (X = 1)\nB = (DESCRIPTION = (X = 1", {A("A")}},
+
+    // Only a name in the first column starts an entry; one indented continues
+    // the entry before it, which it spoils, and text before any entry belongs
+    // to none.
+    {"IndentedNameContinuesTheEntryBeforeIt",
+     "FIRST = (DESCRIPTION = (ADDRESS = (HOST = h1)))\n"
+     "   INDENTED = (DESCRIPTION = (ADDRESS = (HOST = h2)))\n"
+     "LAST = (X = 1)\n",
+     {A("LAST")}},
+    {"IndentedBeforeAnyEntry", "  A = (X = 1)\nB = (X = 2)\n", {A("B")}},
+    {"QuotedNameInTheFirstColumnEndsTheEntryBeforeIt",
+     "A = (X = 1)\n\"Q\" = (X = 2)\nB = (X = 3)\n",
+     {A("A"), A("B")}},
+
+    // A value may be an Easy Connect string in place of a descriptor.
+    {"EasyConnectValues",
+     "EZ = dbhost.example.com:1521/orclpdb1\n"
+     "TCP = tcp://dbhost:1521/sales.example.com\n"
+     "TCPS=TCPS://db1,db2:2484/sales?wallet_location=/etc/w&ssl_server_dn_match=on\n"
+     "SLASHES = //dbhost/svc:dedicated/inst1  # a comment\n"
+     "V6 = [2001:db8::1]:1521/svc\n"
+     "NEXT_LINE =\n"
+     "  dbhost//inst1\n"
+     "HOST_ONLY = dbhost\n",
+     {A("EZ"), A("TCP"), A("TCPS"), A("SLASHES"), A("V6"), A("NEXT_LINE"), A("HOST_ONLY")}},
+    {"EasyConnectValuesThatAreNot",
+     "PORT = dbhost:port/svc\n"
+     "SCHEME = ftp://dbhost/svc\n"
+     "TWO = dbhost svc\n"
+     "AFTER = dbhost:1521/svc (X = 1)\n"
+     "QUOTED = \"dbhost:1521/svc\"\n"
+     "EMPTY_HOST = :1521/svc\n"
+     "OPEN_V6 = [2001:db8::1:1521/svc\n"
+     "OK = dbhost/svc\n",
+     {A("OK")}},
+
+    // A descriptor is (NAME = VALUE) pairs, nested: anything else spoils it.
+    {"EmptyParentheses", "A = ()\nB = (X = ())\nC = (X = 1)\n", {A("C")}},
+    {"WordAfterTheDescriptor",
+     "A = (X = 1) junk\n"
+     "B = (X = 1)\n"
+     "  junk\n"
+     "C = (X = 1)\n",
+     {A("C")}},
+    {"StrayWordInsideAList",
+     "A = (DESCRIPTION = (ADDRESS = (HOST = h))(CONNECT_DATA = (SID = s)) 10.0.0.5)\n"
+     "B = (DESCRIPTION = 10.0.0.5 (ADDRESS = (HOST = h)))\n"
+     "C = (X = 1)\n",
+     {A("C")}},
+    {"PairsOutsideTheGrammar",
+     "NO_VALUE_SIGN = (X)\n"
+     "NO_NAME = (= 1)\n"
+     "SPACE_IN_VALUE = (X = a b)\n"
+     "TWO_SIGNS = (X == 1)\n"
+     "QUOTED_NAME = (\"X\" = 1)\n"
+     "EMPTY_VALUE = (CONNECT_DATA = (SERVICE_NAME = ))\n"
+     "UNQUOTED_DN = (SECURITY = (SSL_SERVER_CERT_DN = CN=db,O=Example))\n",
+     {A("EMPTY_VALUE"), A("UNQUOTED_DN")}},
+    {"WordAfterAnInclude", "IFILE = a.ora b.ora\nIFILE = c.ora\n", {I("c.ora")}},
 };
 
 class TnsNamesShapes : public ::testing::TestWithParam<Shape> {};
@@ -133,6 +196,21 @@ TEST(TnsNames, TextEndingAnywhereIsReadOnlyToItsEnd) {
         (void)ParseTnsNames(std::string_view(cut.data(), cut.size()));
     }
     EXPECT_EQ(ParseTnsNames(text), (std::vector{A("A"), I("b.ora"), A("C"), A("D")}));
+}
+
+// Real descriptors nest a handful of levels; any text may nest without end,
+// and must not take the reader's stack with it.
+TEST(TnsNames, NestingBeyondAnyDescriptorSpoilsOnlyItsEntry) {
+    const auto nested = [](std::size_t levels) {
+        std::string text;
+        for (std::size_t i = 0; i < levels; ++i) {
+            text += "(X = ";
+        }
+        return text + "1" + std::string(levels, ')');
+    };
+    const std::string text =
+        "DEEP = " + nested(200000) + "\nNESTED = " + nested(16) + "\nNEXT = (X = 1)\n";
+    EXPECT_EQ(ParseTnsNames(text), (std::vector{A("NESTED"), A("NEXT")}));
 }
 
 TEST(TnsNames, AliasKeyIgnoresAsciiCaseOnly) {

@@ -764,6 +764,27 @@ TEST_F(AliasesTest, GivesWhatADamagedFileHolds) {
     EXPECT_EQ(ran.err, "");
 }
 
+// The client would read a file over the cap, so the list is short of it: said on
+// standard error, the list itself unchanged.
+TEST_F(AliasesTest, NamesAFileItSkipsAndWhy) {
+    folder_.Write("admin/tnsnames.ora", "BIG = (X = 1)\n#");
+    std::filesystem::resize_file(tnsAdminFile_, aliases::kMaxFileSize);
+    folder_.Write("user/.tnsnames.ora", "OVER = (X = 1)\n#");
+    std::filesystem::resize_file(userFile_, aliases::kMaxFileSize + 1);
+    const std::string skipped = "keyturn: " + userFile_ + ": skipped: larger than 32 MiB\n";
+
+    const Ran plain = Keyturn({"aliases"});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, "BIG\n");
+    EXPECT_EQ(plain.err, skipped);
+
+    const Ran json = Keyturn({"aliases", "--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(JsonLines(json.out),
+              (std::vector<nlohmann::json>{{{"alias", "BIG"}, {"file", tnsAdminFile_}}}));
+    EXPECT_EQ(json.err, skipped);
+}
+
 // An empty list with status 0 would let `-d "$(keyturn aliases | paste -sd,)"` go on.
 TEST_F(AliasesTest, NoFileSaysWhereItLookedAndFails) {
     for (const bool json : {false, true}) {

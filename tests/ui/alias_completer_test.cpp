@@ -5,12 +5,19 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "dialog_fixture.h"
 #include "environment_variable.h"
 #include "modal_answerer.h"
+#include "ui/alias_completer.h"
 
 namespace {
 
@@ -47,12 +54,12 @@ protected:
     }
 
     // Opens the dialog and lets it draw its first frame, after which the
-    // files are read.
+    // files are read; waits until what they hold is offered.
     void OpenAndDraw() {
         Open();
+        QSignalSpy offered(Database()->completer()->model(), &QAbstractItemModel::modelReset);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&offered] { return !offered.isEmpty(); }));
     }
 
     QLineEdit* Database() const { return Edit("IDC_DATABASE"); }
@@ -159,11 +166,72 @@ TEST_F(AliasCompleterTest, TheStoredAliasIsRestoredAndTheFilesAreReadOnlyAfterTh
     EXPECT_EQ(Focused(), QStringLiteral("IDC_USERNAME"));
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(all->rowCount(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([all] { return all->rowCount() == 5; }));
     EXPECT_FALSE(Popup()->isVisible());
     EXPECT_EQ(Database()->text(), QStringLiteral("ora7"));
+}
+
+// A source that stands for a hung network home: it answers only when the
+// test lets it, or after a long while. Its state outlives the test, as the
+// reading thread may.
+class HungAliasSource {
+public:
+    HungAliasSource() : saved_(ui::AliasCompleter::AliasSource()) {
+        ui::AliasCompleter::AliasSource() = [state = state_] {
+            state->started = true;
+            // Released in time unless something waited for the reading.
+            state->answeredInTime =
+                state->released.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+            return aliases::AliasList{};
+        };
+    }
+    ~HungAliasSource() {
+        Release();
+        ui::AliasCompleter::AliasSource() = saved_;
+    }
+    HungAliasSource(const HungAliasSource&) = delete;
+    HungAliasSource& operator=(const HungAliasSource&) = delete;
+
+    bool Started() const { return state_->started; }
+    void Release() {
+        if (!releasedYet_) {
+            releasedYet_ = true;
+            release_.set_value();
+        }
+    }
+    bool AnsweredInTime() const { return state_->answeredInTime; }
+
+private:
+    struct State {
+        explicit State(std::shared_future<void> whenReleased) : released(std::move(whenReleased)) {}
+
+        std::shared_future<void> released;
+        std::atomic<bool> started = false;
+        std::atomic<bool> answeredInTime = true;
+    };
+
+    ui::AliasCompleter::Source saved_;
+    std::promise<void> release_;
+    std::shared_ptr<State> state_ = std::make_shared<State>(release_.get_future().share());
+    bool releasedYet_ = false;
+};
+
+TEST_F(AliasCompleterTest, TheDialogAnswersAndClosesWhileTheFilesAreStillBeingRead) {
+    HungAliasSource source;
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
+    ASSERT_TRUE(QTest::qWaitFor([&source] { return source.Started(); }));
+
+    QTest::keyClicks(Database(), QStringLiteral("DEMO"));
+    EXPECT_EQ(Database()->text(), QStringLiteral("DEMO"));
+    EXPECT_TRUE(Suggestions().isEmpty());
+
+    dialog().close();
+    dialog_.reset();
+    // The source is let go only now: had the close waited for the reading,
+    // it would have ended by its own long wait instead.
+    source.Release();
+    EXPECT_TRUE(source.AnsweredInTime());
 }
 
 }  // namespace
