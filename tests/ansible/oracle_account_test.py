@@ -12,7 +12,7 @@ Present and CheckMode need keyturn to leave the lock alone and to make a dry run
 does not yet, they say so and exit 77, which CTest counts as skipped.
 """
 
-import ctypes
+import hashlib
 import json
 import os
 import shutil
@@ -99,12 +99,12 @@ def task_result(output):
 
 
 def proves(verifier, password):
-    """Whether `password` gives the stand-in's `verifier` with the verifier's own salt."""
-    library = ctypes.CDLL(OCISIM)
+    """Whether `password` gives the stand-in's `verifier` (Oracle's S: form, the SHA-1 of the
+    password and the salt, then the salt) with the verifier's own salt. Worked out here: the
+    stand-in's library may be built with a sanitizer that Python cannot load."""
     salt = bytes.fromhex(verifier[42:62])
-    out = ctypes.create_string_buffer(64)
-    library.ocisim_make_verifier(password.encode(), salt, out, len(out))
-    return out.value.decode() == verifier
+    digest = hashlib.sha1(password.encode() + salt).hexdigest().upper()
+    return verifier == "S:" + digest + salt.hex().upper()
 
 
 def keyturn_leaves_the_lock_alone():
