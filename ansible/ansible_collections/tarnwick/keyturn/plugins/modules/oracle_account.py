@@ -252,9 +252,14 @@ class KeyturnRun(object):
                                   databases={}, failed_databases=[])
         objects = {}
         for line in out.splitlines():
-            if line.strip():
+            if not line.strip():
+                continue
+            try:
                 found = json.loads(line)
                 objects[found['alias']] = found
+            except (ValueError, KeyError, TypeError):
+                self.module.fail_json(msg='keyturn %s wrote a line that is no outcome: %s'
+                                          % (command, line), databases={}, failed_databases=[])
         return status, objects, err
 
 
