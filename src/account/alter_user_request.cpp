@@ -11,4 +11,11 @@ void WipeSecrets(AlterUserRequest& request) noexcept {
     WipeText(request.RepeatValue);
 }
 
+void LockSecrets(const AlterUserRequest& request) noexcept {
+    LockPages(request.CurrentPassword);
+    LockPages(request.DbaPassword);
+    LockPages(request.NewValue);
+    LockPages(request.RepeatValue);
+}
+
 }  // namespace account

@@ -72,5 +72,7 @@ struct AlterUserRequest {
 // Wipes every text of the request that holds a password or a value that may be one:
 // the current, administrator, new and repeated values.
 void WipeSecrets(AlterUserRequest& request) noexcept;
+// Locks the pages of the same texts' buffers (see LockPages).
+void LockSecrets(const AlterUserRequest& request) noexcept;
 
 }  // namespace account

@@ -69,6 +69,8 @@ public:
         DetachWhenDone detach(session_);
         // Wiped before the detach, so the session holds nothing of them once free.
         const WipeSecretsWhenDone wipe(request_, composed_);
+        // However the front end made them, the copies the session is handed stay in memory.
+        LockSecrets(request_);
         try {
             session_.AttachServer(request_.Database);
             AlterUser();

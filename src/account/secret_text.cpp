@@ -1,8 +1,12 @@
 #include "account/secret_text.h"
 
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace account {
 
@@ -20,16 +24,49 @@ void WipeText(std::string& text) noexcept {
     text.clear();
 }
 
+void LockPages(const void* data, std::size_t size) noexcept {
+    if (size == 0) {
+        return;
+    }
+    static const auto kPageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t intoFirstPage = start % kPageSize;
+    char* const firstPage = static_cast<char*>(const_cast<void*>(data)) - intoFirstPage;
+    const std::size_t length = (intoFirstPage + size + kPageSize - 1) / kPageSize * kPageSize;
+#ifdef SYS_mlock
+    // Not through mlock(), which the sanitizers' run-time library makes do nothing.
+    (void)syscall(SYS_mlock, firstPage, length);
+#else
+    (void)mlock(firstPage, length);
+#endif
+#ifdef MADV_DONTDUMP
+    (void)madvise(firstPage, length, MADV_DONTDUMP);
+#endif
+}
+
+void LockPages(const std::string& text) noexcept {
+    LockPages(text.data(), text.capacity() + 1);
+}
+
 void AppendSecret(std::string& text, std::string_view piece) {
     if (piece.size() > text.capacity() - text.size()) {
         std::string grown;
         grown.reserve(std::max(text.size() + piece.size(), 2 * text.capacity()));
+        LockPages(grown);
         grown.append(text);
         WipeText(text);
         // Only the wiped buffer goes to `grown`, to be freed with it.
         text.swap(grown);
+    } else if (text.empty()) {
+        // A buffer new to this secret; once locked, it stays so until the text grows.
+        LockPages(text);
     }
     text.append(piece);
+}
+
+void AssignSecret(std::string& text, std::string_view secret) {
+    WipeText(text);
+    AppendSecret(text, secret);
 }
 
 ScopedWipe::~ScopedWipe() {

@@ -1,5 +1,7 @@
 #include "terminal/account_request.h"
 
+#include "account/secret_text.h"
+
 namespace terminal {
 
 void BuildRequest(const AccountChange& change, const Secrets& secrets, const std::string& database,
@@ -7,13 +9,14 @@ void BuildRequest(const AccountChange& change, const Secrets& secrets, const std
     account::WipeSecrets(into);
     into.Database = database;
     into.Username = change.username;
-    into.CurrentPassword = secrets.currentPassword;
+    account::AssignSecret(into.CurrentPassword, secrets.currentPassword);
     into.DbaAccount = change.dbaAccount;
-    into.DbaPassword = secrets.dbaPassword;
+    account::AssignSecret(into.DbaPassword, secrets.dbaPassword);
     // The dialog's one field holds a certificate or directory name as well.
-    into.NewValue =
-        account::SetsPassword(change.passwordType) ? secrets.newValue : change.identityName;
-    into.RepeatValue = secrets.repeatValue;
+    account::AssignSecret(into.NewValue, account::SetsPassword(change.passwordType)
+                                             ? secrets.newValue
+                                             : change.identityName);
+    account::AssignSecret(into.RepeatValue, secrets.repeatValue);
     into.Advanced = change.advanced;
     into.PasswordType = change.passwordType;
     into.Lock = change.lock;

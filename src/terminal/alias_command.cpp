@@ -13,6 +13,7 @@
 #include "terminal/console.h"
 #include "terminal/exit_status.h"
 #include "terminal/usage_error.h"
+#include "terminal/visible_text.h"
 
 namespace terminal {
 namespace {
@@ -38,7 +39,7 @@ void SayWhereItLooked(const std::vector<std::string>& files, Console& console) {
     }
     console.err << kErrorPrefix << "no tnsnames.ora file found; looked for:\n";
     for (const std::string& file : files) {
-        console.err << "  " << file << "\n";
+        console.err << "  " << VisibleText(file) << "\n";
     }
 }
 
@@ -97,18 +98,14 @@ public:
                 console.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                             << "\n";
             } else {
-                console.out << alias.name << "\n";
+                console.out << VisibleText(alias.name) << "\n";
             }
         }
         // The client would read these files whole, so the list is short of
         // what it resolves: say where.
         for (const aliases::SkippedFile& skipped : found.skipped) {
-            console.err << "keyturn: " << skipped.file << ": " << SkipText(skipped.reason) << "\n";
-        }
-        // A list cut short by a full disk must not pass for the whole one.
-        if (!console.out.flush()) {
-            console.err << kErrorPrefix << "the aliases could not be written\n";
-            return kFailure;
+            console.err << "keyturn: " << VisibleText(skipped.file) << ": "
+                        << SkipText(skipped.reason) << "\n";
         }
         return kSuccess;
     }

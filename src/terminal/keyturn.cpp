@@ -17,6 +17,7 @@
 #include "terminal/help_formatter.h"
 #include "terminal/status_command.h"
 #include "terminal/usage_error.h"
+#include "terminal/written_output.h"
 
 namespace terminal {
 namespace {
@@ -92,9 +93,7 @@ int Help(CLI::App& keyturn, const std::vector<std::string>& topics, Console& con
     return kSuccess;
 }
 
-}  // namespace
-
-int RunKeyturn(int argc, const char* const* argv, Console& console) {
+int ParseAndRun(int argc, const char* const* argv, Console& console) {
     CLI::App keyturn(
         "Changes Oracle account passwords, and administrators change accounts, "
         "on one database or many.",
@@ -151,6 +150,12 @@ int RunKeyturn(int argc, const char* const* argv, Console& console) {
         }
     }
     return Refuse(console, "a command is required", "");
+}
+
+}  // namespace
+
+int RunKeyturn(int argc, const char* const* argv, Console& console) {
+    return StatusWithOutputWritten(ParseAndRun(argc, argv, console), console);
 }
 
 }  // namespace terminal

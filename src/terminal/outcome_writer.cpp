@@ -7,6 +7,7 @@
 
 #include "product/link_addresses.h"
 #include "terminal/json_line.h"
+#include "terminal/visible_text.h"
 
 namespace terminal {
 namespace {
@@ -15,7 +16,7 @@ using account::Report;
 
 // How a line names the database; an empty alias reaches the client's default one.
 std::string Label(const std::string& alias) {
-    return alias.empty() ? "(default database)" : alias;
+    return alias.empty() ? "(default database)" : VisibleText(alias);
 }
 
 // The client ends its error texts with a line break; a text of several lines, such as a
@@ -56,7 +57,7 @@ public:
             std::ostream& stream =
                 report.kind == Report::Kind::Information ? console_.out : console_.err;
             for (const std::string& line : Lines(report.text)) {
-                stream << label << ": " << line << "\n";
+                stream << label << ": " << VisibleText(line) << "\n";
             }
             // An error without a number came from no database; there is no page for it.
             if (report.kind == Report::Kind::DatabaseError && report.code != 0) {

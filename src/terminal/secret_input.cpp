@@ -8,43 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "account/secret_text.h"
 #include "terminal/echo_off.h"
+#include "terminal/secret_line_reader.h"
 #include "terminal/usage_error.h"
 
 namespace terminal {
 namespace {
 
-enum class LineRead { Line, Ended, Failed };
-
-// Reads up to a line feed, which is not kept. One byte at a time, so that no buffer but
-// `into` ever holds the password and nothing past the line is taken from the input. A
-// last line without a line feed still counts.
-LineRead ReadLine(int input, std::string& into, int& error) {
-    account::WipeText(into);
-    into.reserve(64);
-    char byte = 0;
-    const account::ScopedWipe wipeByte(&byte, sizeof byte);
-    bool any = false;
-    for (;;) {
-        const ssize_t got = read(input, &byte, 1);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = errno;
-            return LineRead::Failed;
-        }
-        if (got == 0) {
-            return any ? LineRead::Line : LineRead::Ended;
-        }
-        if (byte == '\n') {
-            return LineRead::Line;
-        }
-        account::AppendSecret(into, std::string_view(&byte, 1));
-        any = true;
-    }
-}
+using Result = SecretLineReader::Result;
 
 void WriteAll(int output, std::string_view text) {
     while (!text.empty()) {
@@ -75,23 +46,41 @@ private:
     int fd_;
 };
 
+// Says on the console's errors why the `name` was not read from `input`, such as
+// "standard input", with `position` saying where in it; false when it was read.
+bool SaidWhyNotRead(Result read, const SecretLineReader& reader, const char* input,
+                    const std::string& name, const std::string& position, Console& console) {
+    switch (read) {
+        case Result::Line:
+            return false;
+        case Result::Failed:
+            console.err << kErrorPrefix << "cannot read " << input << ": "
+                        << std::strerror(reader.Error()) << "\n";
+            break;
+        case Result::Ended:
+            console.err << kErrorPrefix << input << " ended before the " << name << position
+                        << "\n";
+            break;
+        case Result::TooLong:
+            console.err << kErrorPrefix << "the " << name << position << " is longer than "
+                        << SecretLineReader::kMaxLine << " bytes\n";
+            break;
+    }
+    return true;
+}
+
 bool ReadFromStdin(const std::vector<Prompt>& prompts, Console& console, Secrets& secrets) {
+    SecretLineReader reader(console.input, true);
     for (std::size_t i = 0; i < prompts.size(); ++i) {
-        LineRead read;
-        int error = 0;
+        Result read;
         {
             // A person typing them there should not see them either.
             const EchoOff quiet(console.input);
-            read = ReadLine(console.input, secrets.*prompts[i].slot, error);
+            read = reader.Read(secrets.*prompts[i].slot);
         }
-        if (read == LineRead::Failed) {
-            console.err << kErrorPrefix << "cannot read standard input: " << std::strerror(error)
-                        << "\n";
-            return false;
-        }
-        if (read == LineRead::Ended) {
-            console.err << kErrorPrefix << "standard input ended before the " << prompts[i].name
-                        << " (line " << i + 1 << " of " << prompts.size() << ")\n";
+        const std::string position =
+            " (line " + std::to_string(i + 1) + " of " + std::to_string(prompts.size()) + ")";
+        if (SaidWhyNotRead(read, reader, "standard input", prompts[i].name, position, console)) {
             return false;
         }
     }
@@ -106,23 +95,17 @@ bool ReadFromTerminal(const std::vector<Prompt>& prompts, Console& console, Secr
                     << "); give them one a line on standard input with --passwords-from-stdin\n";
         return false;
     }
+    SecretLineReader reader(terminal.get(), false);
     for (const Prompt& prompt : prompts) {
-        LineRead read;
-        int error = 0;
+        Result read;
         {
-            const EchoOff quiet(terminal.get());
+            const EchoOff quiet(terminal.get(), prompt.text);
             WriteAll(terminal.get(), prompt.text);
-            read = ReadLine(terminal.get(), secrets.*prompt.slot, error);
+            read = reader.Read(secrets.*prompt.slot);
         }
         // The Enter that ended the typing was not echoed.
         WriteAll(terminal.get(), "\n");
-        if (read == LineRead::Failed) {
-            console.err << kErrorPrefix << "cannot read the terminal: " << std::strerror(error)
-                        << "\n";
-            return false;
-        }
-        if (read == LineRead::Ended) {
-            console.err << kErrorPrefix << "the input ended before the " << prompt.name << "\n";
+        if (SaidWhyNotRead(read, reader, "the terminal", prompt.name, "", console)) {
             return false;
         }
     }

@@ -43,12 +43,14 @@ QString FromUtf8(const std::string& text) {
 }
 
 // The field's text as the run takes it. The UTF-8 conversion is a copy of a field that
-// may hold a password; it is wiped once copied into the request's own string.
+// may hold a password; it is kept on locked pages and wiped once copied into the
+// request's own string.
 void ReadText(const QLineEdit& edit, std::string& into) {
     QByteArray bytes = edit.text().toUtf8();
-    const account::ScopedWipe wipe(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    account::WipeText(into);
-    into.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const auto size = static_cast<std::size_t>(bytes.size());
+    account::LockPages(bytes.constData(), size);
+    const account::ScopedWipe wipe(bytes.data(), size);
+    account::AssignSecret(into, std::string_view(bytes.constData(), size));
 }
 
 QWidget* CreateItem(const ui::DialogItem& item, QWidget* parent) {

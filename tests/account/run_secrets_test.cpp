@@ -12,6 +12,7 @@
 
 #include "account/alter_user_run.h"
 #include "fakes/fake_database_session.h"
+#include "fakes/locked_pages.h"
 #include "fakes/logged_reporter.h"
 #include "fakes/wiped.h"
 
@@ -36,17 +37,17 @@ public:
     }
 
     void BeginSession(const std::string& user, const std::string& password) override {
-        handed.push_back(&password);
+        Hand(password);
         FakeDatabaseSession::BeginSession(user, password);
     }
     void ChangePassword(const std::string& user, const std::string& oldPassword,
                         const std::string& newPassword) override {
-        handed.push_back(&oldPassword);
-        handed.push_back(&newPassword);
+        Hand(oldPassword);
+        Hand(newPassword);
         FakeDatabaseSession::ChangePassword(user, oldPassword, newPassword);
     }
     void ExecuteStatement(const std::string& text) override {
-        handed.push_back(&text);
+        Hand(text);
         if (outOfMemory) {
             throw std::bad_alloc();
         }
@@ -57,6 +58,14 @@ public:
     std::vector<const std::string*> handed;
     // Whether the session was handed a string, and all were wiped when it was detached.
     bool wipedAtDetach = false;
+    // Whether each string handed was on locked pages as it was handed.
+    std::vector<bool> locked;
+
+private:
+    void Hand(const std::string& text) {
+        handed.push_back(&text);
+        locked.push_back(PageLocked(text.data()));
+    }
 };
 
 enum class Buffer { CurrentPassword, DbaPassword, NewValue, RepeatValue, Statement };
@@ -141,6 +150,8 @@ TEST_P(RunSecretsTest, WipesEveryCopyTheSessionWasHanded) {
                 << "the session got a copy the run does not wipe";
         }
     }
+    EXPECT_EQ(session.locked, std::vector<bool>(c.handed.size(), true))
+        << "the session got a copy on pages that may be swapped out";
     EXPECT_EQ(session.wipedAtDetach, !c.handed.empty());
     for (const Buffer buffer :
          {Buffer::CurrentPassword, Buffer::DbaPassword, Buffer::NewValue, Buffer::RepeatValue}) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "fakes/locked_pages.h"
 #include "fakes/wiped.h"
 
 namespace account::testing {
@@ -60,6 +61,24 @@ TEST(AppendSecret, GrowsPastTheSmallBufferAndAgainKeepingTheText) {
         expected += piece;
         ASSERT_EQ(text, expected);
     }
+}
+
+// Tests run as root, whom no limit on locked memory stops.
+TEST(AppendSecret, KeepsEveryBufferItWritesOnLockedPages) {
+    std::string text;
+    for (int round = 0; round < 8; ++round) {
+        AppendSecret(text, "a piece of a long secret, ");
+        EXPECT_TRUE(PageLocked(text.data())) << "after " << text.size() << " bytes";
+        EXPECT_TRUE(PageLocked(text.data() + text.capacity())) << "after " << text.size();
+    }
+}
+
+TEST(LockPages, LocksEveryPageTheBytesTouch) {
+    static char buffer[3 * 4096];
+    char* const across = buffer + 4000;
+    LockPages(across, 200);
+    EXPECT_TRUE(PageLocked(across));
+    EXPECT_TRUE(PageLocked(across + 199));
 }
 
 TEST(ScopedWipe, WipesAPlainBufferOnEveryWayOut) {

@@ -3,6 +3,7 @@
 // what it writes where, its exit status, and that refused input reaches no database.
 // The alias listing reads tnsnames.ora files in a folder of the test's own.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "product/link_addresses.h"
 #include "sim_state.h"
 #include "terminal/keyturn.h"
+#include "terminal/password_prompts.h"
 
 namespace terminal {
 namespace {
@@ -261,7 +263,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TooFewLinesForAlter", With(kAlterScott, "--hash"), "manager\n",
                     "standard input ended before the new hash value (line 2 of 3)"},
         RefusalCase{"NoLineForTheAdministrator", With(kAlterScott, "--unlock"), "",
-                    "standard input ended before the administrator password (line 1 of 1)"}),
+                    "standard input ended before the administrator password (line 1 of 1)"},
+        RefusalCase{"LineOverTheLimit",
+                    {"passwd", "SCOTT"},
+                    "tiger\n" + std::string(4097, 'x') + "\nlion\nlion\n",
+                    "the new password (line 2 of 3) is longer than 4096 bytes"},
+        RefusalCase{"EndlessLineWithoutALineFeed", With(kAlterScott, "--lock"),
+                    std::string(60000, '\0'),
+                    "the administrator password (line 1 of 1) is longer than 4096 bytes"},
+        // Read whole, so refused by the checks.
+        RefusalCase{"LinesAtTheLimit",
+                    {"passwd", "SCOTT"},
+                    "tiger\n" + std::string(4096, 'x') + "\n" + std::string(4095, 'x') + "\r\n",
+                    "The new passwords do not match"}),
     kCaseName);
 
 struct UsageCase {
@@ -378,6 +392,113 @@ TEST_F(KeyturnTest, AValueThatBeginsWithADashIsTakenInTheLongForm) {
     EXPECT_THAT(ran.err, StartsWith("--json: ORA-12154"));
     EXPECT_THAT(files.LogLines(), testing::Contains(HasSubstr("alias=\"--json\"")));
 }
+
+struct LineEndCase {
+    const char* name;
+    std::string input;
+    std::string password;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineEndTest : public KeyturnTest, public testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEndTest, TakesOneCarriageReturnBeforeALineFeedAsPartOfTheLineEnd) {
+    const Ran ran =
+        Keyturn({"passwd", "-d", "DEMO", "SCOTT", "--passwords-from-stdin"}, GetParam().input);
+
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_TRUE(HasPassword("SCOTT", GetParam().password));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineEndTest,
+                         testing::Values(LineEndCase{"CrLf", "tiger\r\nlion\r\nlion\r\n", "lion"},
+                                         LineEndCase{"OnlyOneCarriageReturn",
+                                                     "tiger\r\nli\ron\r\r\nli\ron\r\r\n",
+                                                     "li\ron\r"},
+                                         LineEndCase{"CarriageReturnAtTheEndWithoutALineFeed",
+                                                     "tiger\nlion\r\nlion\r", "lion"}),
+                         kCaseName);
+
+// Passwords read from a file leave the rest of it to whoever reads on.
+TEST_F(KeyturnTest, LeavesAFileAfterTheLastPasswordItRead) {
+    const aliases::testing::TempFolder folder;
+    folder.Write("input", "tiger\nlion\nlion\nthe rest\n");
+    const int input = open((folder / "input").c_str(), O_RDONLY);
+    ASSERT_GE(input, 0);
+    std::ostringstream out;
+    std::ostringstream err;
+    Console console{out, err, input, "/nonexistent/tty", false};
+    const char* argv[] = {"keyturn", "passwd", "-d", "DEMO", "SCOTT", "--passwords-from-stdin"};
+
+    EXPECT_EQ(RunKeyturn(6, argv, console), 0) << err.str();
+    EXPECT_EQ(lseek(input, 0, SEEK_CUR), 16);
+    close(input);
+}
+
+struct FailedWriteCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    bool outFails;
+    bool errFails;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const FailedWriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedWriteTest : public KeyturnTest, public testing::WithParamInterface<FailedWriteCase> {};
+
+// A stream without a buffer fails every write, as a full disk does.
+TEST_P(FailedWriteTest, EndsWithAFailureStatus) {
+    const FailedWriteCase& c = GetParam();
+    std::ostringstream out;
+    std::ostringstream err;
+    std::ostream failing(nullptr);
+
+    const int status =
+        RunOn(c.args, c.input, c.outFails ? failing : out, c.errFails ? failing : err);
+
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(err.str(), c.err);
+}
+
+const std::vector<std::string> kPasswdDemo = {"passwd", "SCOTT", "-d", "DEMO",
+                                              "--passwords-from-stdin"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, FailedWriteTest,
+    testing::Values(
+        FailedWriteCase{"ChangedWithoutOutput", kPasswdDemo, "tiger\nlion\nlion\n", true, false, 1,
+                        "keyturn: error: standard output could not be written\n"},
+        FailedWriteCase{"ChangedWithoutJson", With(kPasswdDemo, "--json"), "tiger\nlion\nlion\n",
+                        true, false, 1, "keyturn: error: standard output could not be written\n"},
+        FailedWriteCase{"HelpWithoutOutput",
+                        {"--help"},
+                        "",
+                        true,
+                        false,
+                        1,
+                        "keyturn: error: standard output could not be written\n"},
+        FailedWriteCase{"ChangedWithoutErrors", kPasswdDemo, "tiger\nlion\nlion\n", false, true, 1,
+                        ""},
+        FailedWriteCase{"FailedWithoutOutput",
+                        {"passwd", "SCOTT", "-d", "DEMO,NOWHERE", "--passwords-from-stdin"},
+                        "tiger\nlion\nlion\n",
+                        true,
+                        false,
+                        1,
+                        "NOWHERE: ORA-12154: TNS:could not resolve the connect identifier "
+                        "specified\nNOWHERE: see " +
+                            Page(12154) +
+                            "\nkeyturn: error: standard output could not be written\n"},
+        FailedWriteCase{"RefusedWithoutErrors", kPasswdDemo, "tiger\n", false, true, 2, ""}),
+    kCaseName);
 
 // DEMO is named twice, the second time after a blank in its list: it changes once.
 TEST_F(KeyturnTest, GoesOnAfterAFailingDatabaseAndSumsUp) {
@@ -652,6 +773,60 @@ TEST_F(FleetTest, ADryRunSignsInChangesNothingAndMasksEverySecret) {
     ExpectNoAccountChanged();
 }
 
+// A hostile server's text tries to write the clipboard, clear the line and forge a success.
+TEST_F(KeyturnTest, ShowsControlCharactersOfServerAndCommandLineTextAsEscapes) {
+    const std::string hostile =
+        "ORA-01918: user '\x1b]52;c;Zm9v\x07' does not exist\r\x1b[2K\xc2\x9b"
+        "DEMO: Password successfully changed";
+    AddFault(db::sim::Fault("OCIPasswordChange", 1918, hostile));
+    // One at a time, so that the lines come in the order given.
+    const std::vector<std::string> args = {
+        "passwd", "SCOTT", "-d", "DEMO,\x1b[2JX", "--jobs", "1", "--passwords-from-stdin"};
+
+    const Ran lines = Keyturn(args, "tiger\nlion\nlion\n");
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.out, "0 changed, 2 failed\n");
+    EXPECT_EQ(lines.err,
+              "DEMO: ORA-01918: user '\\x1b]52;c;Zm9v\\x07' does not exist\\x0d\\x1b[2K"
+              "\\xc2\\x9bDEMO: Password successfully changed\n"
+              "DEMO: see " +
+                  Page(1918) +
+                  "\n"
+                  "\\x1b[2JX: ORA-12154: TNS:could not resolve the connect identifier specified\n"
+                  "\\x1b[2JX: see " +
+                  Page(12154) + "\n");
+
+    // JSON escapes them its own way, and keeps the text as the server gave it.
+    AddFault(db::sim::Fault("OCIPasswordChange", 1918, hostile));
+    const Ran json = Keyturn(With(args, "--json"), "tiger\nlion\nlion\n");
+    const std::vector<nlohmann::json> objects = JsonLines(json.out);
+    ASSERT_EQ(objects.size(), 2u) << json.out;
+    EXPECT_EQ(objects[0]["message"], hostile);
+    EXPECT_EQ(objects[1]["alias"], "\x1b[2JX");
+    EXPECT_EQ(json.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(KeyturnTest, ShowsControlCharactersOfTheCommandLineInUsageErrors) {
+    const Ran ran = Keyturn({"passwd", "SCOTT", "\x1b]52;c;Zm9v\x07"});
+
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_THAT(ran.err, HasSubstr("\\x1b]52;c;Zm9v\\x07"));
+    EXPECT_EQ(ran.err.find('\x1b'), std::string::npos) << ran.err;
+    ExpectNothingContacted();
+}
+
+TEST(PasswordPrompts, ShowControlCharactersOfTheNamesAsEscapes) {
+    AccountChange change;
+    change.username = "SCOTT\x1b[2J";
+    change.advanced = true;
+    change.dbaAccount = "SYS\rTEM";
+
+    const std::vector<Prompt> prompts = PromptsFor(change);
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0].text, "Administrator password for SYS\\x0dTEM: ");
+    EXPECT_EQ(prompts[1].text, "New password for SCOTT\\x1b[2J: ");
+}
+
 std::string FileText(const char* path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -820,7 +995,7 @@ TEST_F(AliasesTest, SaysWhenTheListCannotBeWritten) {
     const char* argv[] = {"keyturn", "aliases"};
 
     EXPECT_EQ(RunKeyturn(2, argv, console), 1);
-    EXPECT_EQ(err.str(), "keyturn: error: the aliases could not be written\n");
+    EXPECT_EQ(err.str(), "keyturn: error: standard output could not be written\n");
 }
 
 // The client decides what an alias resolves to; the files only offer names.

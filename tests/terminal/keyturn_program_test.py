@@ -7,15 +7,19 @@ the manual page's source).
 
 TerminalPrompts runs keyturn on a pseudo-terminal that is its controlling terminal,
 as a login shell's would be: nothing typed is echoed, the terminal's mode is restored
-however the typing ends, and no typed password shows in the process's arguments or
-environment. Program checks what keyturn links and how it behaves without a terminal
-or a client library, where the alias listing still reads the files; ManualPage that
-the page renders cleanly and names every option.
+however the typing ends, Ctrl+Z and `fg` under a job-control shell ask again without
+echo, the pages holding the passwords are locked, and no typed password shows in the
+process's arguments or environment. Program checks what keyturn links and how it
+behaves without a terminal or a client library, where the alias listing still reads
+the files, with standard input that never ends, with standard output closed, and
+where no memory may be locked; ManualPage that the page renders cleanly and names
+every option.
 """
 
 import fcntl
 import os
 import re
+import resource
 import select
 import shutil
 import signal
@@ -23,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 import unittest
 
@@ -61,23 +66,71 @@ class Database:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-class Terminal:
-    """keyturn started on a new pseudo-terminal that is its controlling terminal."""
+def job_shell(reports, orders, command):
+    """What a job-control shell does for one foreground job, as far as Ctrl+Z goes.
 
-    def __init__(self, args, env, stdout=None):
+    The job runs in a process group of its own that owns the terminal; started as the
+    session's leader instead, it would be in an orphaned group, where the kernel drops
+    the stop of Ctrl+Z. When the job stops, the shell takes the terminal back, writes
+    "stopped" to `reports` and waits for a byte on `orders`; then, like bash before
+    `fg`, it sets the terminal to its own mode again and continues the job in the
+    foreground. It ends with the job's exit status.
+    """
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    shell_mode = termios.tcgetattr(0)
+    job = os.fork()
+    if job == 0:
+        os.setpgid(0, 0)
+        os.tcsetpgrp(0, os.getpid())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        os.execv(command[0], command)
+    os.setpgid(job, job)
+    while True:
+        _, status = os.waitpid(job, os.WUNTRACED)
+        if not os.WIFSTOPPED(status):
+            sys.exit(os.waitstatus_to_exitcode(status) & 0xFF)
+        os.tcsetpgrp(0, os.getpgrp())
+        os.write(reports, b"stopped\n")
+        os.read(orders, 1)
+        termios.tcsetattr(0, termios.TCSANOW, shell_mode)
+        os.tcsetpgrp(0, job)
+        os.killpg(job, signal.SIGCONT)
+
+
+class Terminal:
+    """keyturn started on a new pseudo-terminal that is its controlling terminal, or with
+    `job_control` as the one job of a shell on it."""
+
+    def __init__(self, args, env, stdout=None, job_control=False):
         self.master, self.slave = os.openpty()
         self.mode = termios.tcgetattr(self.slave)
         self.output = b""
         slave = self.slave
+        command = [KEYTURN, *args]
+        self.reports = self.orders = None
+        if job_control:
+            self.reports, reports = os.pipe()
+            orders, self.orders = os.pipe()
+            command = [sys.executable, __file__, "job-shell", str(reports), str(orders), *command]
 
         def take_terminal():
             os.setsid()
             fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
         self.process = subprocess.Popen(
-            [KEYTURN, *args], env=env, stdin=slave,
-            stdout=slave if stdout is None else stdout, stderr=slave,
-            preexec_fn=take_terminal)
+            command, env=env, stdin=slave, stdout=slave if stdout is None else stdout,
+            stderr=slave, preexec_fn=take_terminal,
+            pass_fds=() if not job_control else (reports, orders))
+        if job_control:
+            os.close(reports)
+            os.close(orders)
+
+    def stopped(self, timeout=10):
+        ready, _, _ = select.select([self.reports], [], [], timeout)
+        return bool(ready) and os.read(self.reports, 100) == b"stopped\n"
+
+    def fg(self):
+        os.write(self.orders, b"f")
 
     def expect(self, text, timeout=10):
         deadline = time.monotonic() + timeout
@@ -116,6 +169,9 @@ class Terminal:
             self.process.wait()
         os.close(self.master)
         os.close(self.slave)
+        for end in (self.reports, self.orders):
+            if end is not None:
+                os.close(end)
 
 
 class TerminalPrompts(unittest.TestCase):
@@ -146,7 +202,7 @@ class TerminalPrompts(unittest.TestCase):
     def test_restores_the_terminal_when_interrupted_at_each_prompt(self):
         for name, (args, prompts, answers) in COMMANDS.items():
             for at in range(len(prompts)):
-                for how in ("Ctrl+C", "SIGTERM"):
+                for how in ("Ctrl+C", "SIGTERM", "SIGUSR1", "SIGALRM"):
                     with self.subTest(command=name, prompt=prompts[at], by=how):
                         before = self.database.read()
                         terminal = self.start(args)
@@ -160,12 +216,40 @@ class TerminalPrompts(unittest.TestCase):
                             ended_by = signal.SIGINT
                         else:
                             time.sleep(0.05)  # lets "half" reach the terminal first
-                            terminal.process.send_signal(signal.SIGTERM)
-                            ended_by = signal.SIGTERM
+                            ended_by = getattr(signal, how)
+                            terminal.process.send_signal(ended_by)
                         self.assertEqual(terminal.finish(), -ended_by)
                         self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
                         self.assertNotIn(b"half", terminal.output)
                         self.assertEqual(self.database.read(), before)
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_asks_again_without_echo(self):
+        for name, (args, prompts, answers) in COMMANDS.items():
+            for at in range(len(prompts)):
+                with self.subTest(command=name, prompt=prompts[at]):
+                    # Each run changes the password it is asked for.
+                    self.database = Database()
+                    self.addCleanup(self.database.remove)
+                    terminal = self.start(args, job_control=True)
+                    for prompt, answer in zip(prompts[:at], answers[:at]):
+                        terminal.expect(prompt)
+                        terminal.type(answer + b"\n")
+                    terminal.expect(prompts[at])
+                    terminal.type(b"half")
+                    terminal.type(b"\x1a")
+                    self.assertTrue(terminal.stopped(), terminal.output)
+                    self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
+                    terminal.output = b""
+                    terminal.fg()
+                    terminal.expect(prompts[at])
+                    self.assertFalse(terminal.echoes())
+                    for answer, prompt in zip(answers[at:], prompts[at + 1:] + [None]):
+                        terminal.type(answer + b"\n")
+                        if prompt is not None:
+                            terminal.expect(prompt)
+                    self.assertEqual(terminal.finish(), 0, terminal.output)
+                    self.assertNotIn(b"half", terminal.output)
+                    self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
 
     def test_no_password_shows_in_the_arguments_or_the_environment(self):
         terminal = self.start(COMMANDS["passwd"][0])
@@ -185,6 +269,13 @@ class TerminalPrompts(unittest.TestCase):
         with open(proc + "limits") as limits:
             core = [line for line in limits if line.startswith("Max core file size")]
         self.assertEqual(core[0].split()[4:6], ["0", "0"], "the process is not hardened")
+        with open(proc + "status") as status:
+            locked = [line.split()[1] for line in status if line.startswith("VmLck:")]
+        self.assertGreater(int(locked[0]), 0, "no page is locked")
+        with open(proc + "smaps") as smaps:
+            flags = [line.split()[1:] for line in smaps if line.startswith("VmFlags:")]
+        self.assertTrue(any("lo" in mapping and "dd" in mapping for mapping in flags),
+                        "no locked page is kept out of core dumps")
         terminal.type(PASSWD_ANSWERS[2] + b"\n")
         self.assertEqual(terminal.finish(), 0, terminal.output)
 
@@ -223,6 +314,78 @@ class Program(unittest.TestCase):
         self.assertEqual(ran.stdout, "")
         self.assertIn("--passwords-from-stdin", ran.stderr)
         self.assertEqual(database.read(), before)
+
+    def test_an_endless_standard_input_is_refused_after_one_long_line(self):
+        database = Database()
+        self.addCleanup(database.remove)
+        before = database.read()
+        out = tempfile.TemporaryFile()
+        err = tempfile.TemporaryFile()
+        ran = subprocess.Popen([KEYTURN, *COMMANDS["passwd"][0], "--passwords-from-stdin"],
+                               env=database.env, stdin=subprocess.PIPE, stdout=out, stderr=err,
+                               bufsize=0)
+        written = 0
+
+        def feed():  # like < /dev/zero, 1 GiB of it
+            nonlocal written
+            chunk = bytes(1 << 20)
+            try:
+                while written < 1 << 30:
+                    written += os.write(ran.stdin.fileno(), chunk)
+            except BrokenPipeError:
+                pass
+
+        feeder = threading.Thread(target=feed)
+        feeder.start()
+        self.assertEqual(ran.wait(timeout=20), 2)
+        feeder.join(timeout=20)
+        ran.stdin.close()
+        out.seek(0)
+        err.seek(0)
+        self.assertEqual(out.read(), b"")
+        self.assertEqual(err.read(),
+                         b"keyturn: error: the current password (line 1 of 3) is longer than 4096 bytes\n")
+        self.assertLess(written, 1 << 30)
+        self.assertEqual(database.read(), before)
+
+    def test_a_closed_standard_output_fails_the_run_and_says_so(self):
+        for options in ([], ["--json"]):
+            with self.subTest(options=options):
+                database = Database()
+                self.addCleanup(database.remove)
+                before = database.read()
+                reader, writer = os.pipe()
+                os.close(reader)
+                ran = subprocess.run([KEYTURN, *COMMANDS["passwd"][0], "--passwords-from-stdin",
+                                      *options], env=database.env, input=b"tiger\nlion\nlion\n",
+                                     stdout=writer, stderr=subprocess.PIPE)
+                os.close(writer)
+                self.assertEqual(ran.returncode, 1)
+                self.assertEqual(ran.stderr, b"keyturn: error: standard output could not be written\n")
+                self.assertNotEqual(database.read(), before, "the password was not changed")
+
+    def test_works_where_no_memory_may_be_locked(self):
+        # Root may lock any amount, so the run is an unprivileged user's, on copies in a
+        # folder that user can enter.
+        database = Database()
+        self.addCleanup(database.remove)
+        folder = database.folder
+        for program in (KEYTURN, OCISIM):
+            shutil.copy(program, folder)
+        os.chmod(folder, 0o777)
+        os.chmod(database.state, 0o666)
+        env = dict(database.env, ZEL_OCI_LIBRARY=os.path.join(folder, os.path.basename(OCISIM)))
+
+        def no_locked_memory():
+            resource.setrlimit(resource.RLIMIT_MEMLOCK, (0, 0))
+
+        ran = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                              os.path.join(folder, os.path.basename(KEYTURN)),
+                              *COMMANDS["passwd"][0], "--passwords-from-stdin"],
+                             env=env, input="tiger\nlion\nlion\n", capture_output=True,
+                             text=True, preexec_fn=no_locked_memory, cwd=folder)
+        self.assertEqual(ran.returncode, 0, ran.stderr)
+        self.assertEqual(ran.stdout, "DEMO: Password successfully changed\n")
 
     def test_a_missing_client_is_said_once_before_any_prompt(self):
         env = dict(os.environ, ZEL_OCI_LIBRARY="/nonexistent/libclntsh.so", LD_LIBRARY_PATH="",
@@ -284,6 +447,8 @@ class ManualPage(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "job-shell":
+        job_shell(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:])
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(globals()[sys.argv[1]])
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)

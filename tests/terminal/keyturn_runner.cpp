@@ -10,21 +10,27 @@
 
 namespace terminal {
 
-Ran Keyturn(const std::vector<std::string>& args, const std::string& input, bool outIsTerminal) {
+int RunOn(const std::vector<std::string>& args, const std::string& input, std::ostream& out,
+          std::ostream& err, bool outIsTerminal) {
     int pipeEnds[2];
     EXPECT_EQ(pipe(pipeEnds), 0);
     EXPECT_EQ(write(pipeEnds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(pipeEnds[1]);
-    std::ostringstream out;
-    std::ostringstream err;
     Console console{out, err, pipeEnds[0], "/nonexistent/tty", outIsTerminal};
     std::vector<const char*> argv = {"keyturn"};
     for (const std::string& arg : args) {
         argv.push_back(arg.c_str());
     }
-    Ran ran;
-    ran.status = RunKeyturn(static_cast<int>(argv.size()), argv.data(), console);
+    const int status = RunKeyturn(static_cast<int>(argv.size()), argv.data(), console);
     close(pipeEnds[0]);
+    return status;
+}
+
+Ran Keyturn(const std::vector<std::string>& args, const std::string& input, bool outIsTerminal) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Ran ran;
+    ran.status = RunOn(args, input, out, err, outIsTerminal);
     ran.out = out.str();
     ran.err = err.str();
     return ran;

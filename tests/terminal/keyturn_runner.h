@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@ struct Ran {
     std::string err;
 };
 
-// Runs keyturn with `input` on its standard input and no terminal to prompt on.
+// Runs keyturn with `input` on its standard input and no terminal to prompt on, writing
+// to the streams given; gives the exit status.
+int RunOn(const std::vector<std::string>& args, const std::string& input, std::ostream& out,
+          std::ostream& err, bool outIsTerminal = false);
+
+// The same, keeping what it writes.
 Ran Keyturn(const std::vector<std::string>& args, const std::string& input = "",
             bool outIsTerminal = false);
 
