@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "account/secret_text.h"
+#include "base/ascii.h"
 
 namespace account {
 namespace {
@@ -14,17 +15,6 @@ constexpr std::size_t kFixedWords = 80;
 template <typename... Pieces>
 void Append(std::string& statement, const Pieces&... pieces) {
     (AppendSecret(statement, std::string_view(pieces)), ...);
-}
-
-// Letter by letter and independent of the locale: a hash value is hexadecimal, and
-// any other byte must reach the database as typed.
-void UpperCaseAscii(std::string& text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-        char& c = text[i];
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
 }
 
 // A doubled quote is the only way to write a quote inside an SQL string literal, so
@@ -48,7 +38,9 @@ void AppendIdentification(std::string& statement, PasswordType type, const std::
             Append(statement, "identified by values ");
             const std::size_t from = statement.size();
             AppendSingleQuoted(statement, value);
-            return UpperCaseAscii(statement, from);
+            // Letter by letter and independent of the locale: a hash value is
+            // hexadecimal, and any other byte must reach the database as typed.
+            return base::UpperCaseAscii(statement, from);
         }
         case PasswordType::IdentifiedExternally:
             if (value.empty()) {

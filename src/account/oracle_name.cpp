@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/ascii.h"
+
 namespace account {
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 128;
 
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+using base::IsAsciiLetter;
 
 bool IsUnquotedNameChar(char c) {
-    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+    return IsAsciiLetter(c) || base::IsAsciiDigit(c) || c == '_' || c == '$' || c == '#';
 }
 
 bool IsUnquotedName(std::string_view name) {

@@ -1,11 +1,6 @@
 #include "aliases/alias_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <iterator>
@@ -15,79 +10,12 @@
 #include <unordered_set>
 #include <utility>
 
-#include "aliases/ascii_case.h"
 #include "aliases/tnsnames_parser.h"
+#include "base/ascii.h"
+#include "base/regular_file.h"
 
 namespace aliases {
 namespace {
-
-struct FileId {
-    dev_t device;
-    ino_t inode;
-
-    bool operator==(const FileId&) const = default;
-};
-
-// An open file that is a regular one. Opening without blocking means a FIFO
-// or a device put where the file should be never holds the reader up; fstat
-// then turns it away before anything is read.
-class RegularFile {
-public:
-    explicit RegularFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
-        struct stat info {};
-        if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
-            id_ = FileId{info.st_dev, info.st_ino};
-            size_ = info.st_size;
-        }
-    }
-    ~RegularFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
-
-    const std::optional<FileId>& Id() const { return id_; }
-    std::size_t Size() const { return static_cast<std::size_t>(size_); }
-
-    enum class Outcome { Read, Unreadable, OverLimit };
-
-    // The whole file into `text`, unless it cannot be read or outgrows
-    // `limit`, even while it is being read.
-    Outcome Read(std::size_t limit, std::string& text) const {
-        if (!id_) {
-            return Outcome::Unreadable;
-        }
-        if (Size() > limit) {
-            return Outcome::OverLimit;
-        }
-        text.reserve(Size());
-        char buffer[16384];
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got == 0) {
-                return Outcome::Read;
-            }
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return Outcome::Unreadable;
-            }
-            text.append(buffer, static_cast<std::size_t>(got));
-            if (text.size() > limit) {
-                return Outcome::OverLimit;
-            }
-        }
-    }
-
-private:
-    int fd_;
-    std::optional<FileId> id_;
-    off_t size_ = 0;
-};
 
 // Two spellings of one alias, which the client takes for the same, hash and
 // compare alike.
@@ -95,7 +23,7 @@ struct KeyHash {
     std::size_t operator()(std::string_view name) const {
         std::size_t hash = 14695981039346656037ULL;
         for (const char c : name) {
-            hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ULL;
+            hash = (hash ^ static_cast<unsigned char>(base::AsciiUpper(c))) * 1099511628211ULL;
         }
         return hash;
     }
@@ -103,7 +31,7 @@ struct KeyHash {
 
 struct SameKey {
     bool operator()(std::string_view a, std::string_view b) const {
-        return EqualIgnoringAsciiCase(a, b);
+        return base::EqualIgnoringAsciiCase(a, b);
     }
 };
 
@@ -113,8 +41,8 @@ public:
         if (Full()) {
             return;
         }
-        const RegularFile file(path);
-        const std::optional<FileId>& id = file.Id();
+        const base::RegularFile file(path);
+        const std::optional<base::FileId>& id = file.Id();
         // A file reached again, through an include or another search
         // folder, was read the first time: this also ends include loops.
         if (!id || std::find(readFiles_.begin(), readFiles_.end(), *id) != readFiles_.end()) {
@@ -130,13 +58,13 @@ public:
         const std::size_t limit = std::min(kMaxFileSize, kMaxTotalSize - totalSize_);
         std::string text;
         switch (file.Read(limit, text)) {
-            case RegularFile::Outcome::Unreadable:
+            case base::RegularFile::Outcome::Unreadable:
                 return;
-            case RegularFile::Outcome::OverLimit:
+            case base::RegularFile::Outcome::OverLimit:
                 return Skip(path, file.Size() > kMaxFileSize || text.size() > kMaxFileSize
                                       ? SkipReason::TooLarge
                                       : SkipReason::OverTotalSize);
-            case RegularFile::Outcome::Read:
+            case base::RegularFile::Outcome::Read:
                 break;
         }
         totalSize_ += text.size();
@@ -181,7 +109,7 @@ private:
         return (std::filesystem::path(including).parent_path() / included).string();
     }
 
-    std::vector<FileId> readFiles_;
+    std::vector<base::FileId> readFiles_;
     std::size_t totalSize_ = 0;
     bool full_ = false;
     // The names kept, each seen through its alias: a deque never moves what

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 
-#include "aliases/ascii_case.h"
+#include "base/ascii.h"
 
 namespace aliases {
 namespace {
 
 bool IsLetterOrDigit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return base::IsAsciiLetter(c) || base::IsAsciiDigit(c);
 }
 
 bool IsDigit(char c) {
@@ -56,7 +56,7 @@ public:
 private:
     void Scheme() {
         for (const std::string_view scheme : {"TCPS://", "TCP://", "//"}) {
-            if (EqualIgnoringAsciiCase(rest_.substr(0, scheme.size()), scheme)) {
+            if (base::EqualIgnoringAsciiCase(rest_.substr(0, scheme.size()), scheme)) {
                 rest_.remove_prefix(scheme.size());
                 return;
             }

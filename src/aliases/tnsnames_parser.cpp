@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "aliases/ascii_case.h"
 #include "aliases/easy_connect.h"
+#include "base/ascii.h"
 
 namespace aliases {
 namespace {
@@ -324,7 +324,9 @@ private:
         int& depth_;
     };
 
-    static bool IsInclude(std::string_view name) { return EqualIgnoringAsciiCase(name, "IFILE"); }
+    static bool IsInclude(std::string_view name) {
+        return base::EqualIgnoringAsciiCase(name, "IFILE");
+    }
 
     Tokens tokens_;
     std::vector<std::string_view> names_;
@@ -353,9 +355,8 @@ bool IsAliasName(std::string_view name) {
         return false;
     }
     for (const char c : name) {
-        const bool letterOrDigit =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && c != '_' && c != '.' && c != '$' && c != '-') {
+        if (!base::IsAsciiLetter(c) && !base::IsAsciiDigit(c) && c != '_' && c != '.' && c != '$' &&
+            c != '-') {
             return false;
         }
     }
@@ -363,11 +364,7 @@ bool IsAliasName(std::string_view name) {
 }
 
 std::string AliasKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) {
-        c = AsciiUpper(c);
-    }
-    return key;
+    return base::AsciiUpperCased(name);
 }
 
 }  // namespace aliases

@@ -10,7 +10,7 @@
 #include "app/zel_app.h"
 #include "db/oci_loader.h"
 #include "desktop/settings_store.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 
 namespace app {
 namespace {
@@ -61,7 +61,7 @@ QString ProgramName(const QStringList& arguments) {
 }
 
 bool Print(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = text.toUtf8();
     return std::fwrite(bytes.constData(), 1, bytes.size(), stream) == std::size_t(bytes.size()) &&
            std::fflush(stream) == 0;
 }
@@ -102,7 +102,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(QString::fromUtf8(argv[i]));
     }
     const CommandLineRequest request = ReadCommandLine(arguments);
     switch (request.action) {

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 
 #include "db/oci_loader.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "ui/zel_dialog.h"
 
 CZelApp::CZelApp(int& argc, char** argv) : application_(argc, argv) {
@@ -18,7 +18,7 @@ bool CZelApp::InitInstance() {
 
     // A client that fails to initialise shows itself at the first database
     // operation, through the error dialog.
-    (void)db::InitializeOracleClient();
+    db::InitializeOracleClient();
 
     {
         CZelDlg dialog;

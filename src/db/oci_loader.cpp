@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+#include "base/environment.h"
+
 namespace db {
 namespace {
 
@@ -88,11 +90,6 @@ bool SaysLittle(const std::string& candidate, const std::string& error) {
            error.rfind(candidate + ": cannot open shared object file", 0) == 0;
 }
 
-const char* Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
 std::string StatusName(oci::sword status) {
     constexpr std::pair<oci::sword, const char*> kNames[] = {
         {oci::OCI_SUCCESS_WITH_INFO, "OCI_SUCCESS_WITH_INFO"},
@@ -119,14 +116,14 @@ std::atomic<oci::sword> lastInitialization{oci::OCI_SUCCESS};
 
 std::vector<std::string> OracleClientCandidates() {
     std::vector<std::string> candidates;
-    if (const char* path = Variable("ZEL_OCI_LIBRARY")) {
+    if (const char* path = base::NonEmptyVariable("ZEL_OCI_LIBRARY")) {
         candidates.emplace_back(path);
     }
     candidates.emplace_back("libclntsh.so");
     for (const char* release : {"23.1", "21.1", "19.1", "18.1", "12.1", "11.1"}) {
         candidates.push_back(std::string("libclntsh.so.") + release);
     }
-    if (const char* home = Variable("ORACLE_HOME")) {
+    if (const char* home = base::NonEmptyVariable("ORACLE_HOME")) {
         candidates.push_back(std::string(home) + "/lib/libclntsh.so");
     }
     return candidates;
@@ -194,21 +191,16 @@ std::string ClientUnavailableText(const std::string& failure) {
            "LD_LIBRARY_PATH or ORACLE_HOME, or set ZEL_OCI_LIBRARY to its path.";
 }
 
-oci::sword InitializeOracleClient() noexcept {
+void InitializeOracleClient() noexcept {
     try {
         const OracleClient& client = TheOracleClient();
-        if (!client.Loaded()) {
-            return oci::OCI_ERROR;
+        // Without Initialize each OCIEnvCreate initialises the process itself.
+        if (client.Loaded() && client.calls.Initialize != nullptr) {
+            lastInitialization =
+                client.calls.Initialize(oci::OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr);
         }
-        if (client.calls.Initialize == nullptr) {
-            return oci::OCI_SUCCESS;  // each OCIEnvCreate initialises the process itself
-        }
-        const oci::sword status =
-            client.calls.Initialize(oci::OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr);
-        lastInitialization = status;
-        return status;
     } catch (...) {
-        return oci::OCI_ERROR;  // out of memory while loading
+        // Out of memory while loading: each operation loads again and says why it cannot.
     }
 }
 

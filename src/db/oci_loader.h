@@ -67,9 +67,9 @@ std::string OracleClientFile();
 // The text every database operation raises when there is no usable client.
 std::string ClientUnavailableText(const std::string& failure);
 
-// Initialises the client for the process; called once at start. Gives the
-// client's status, or OCI_ERROR when no client could be loaded.
-oci::sword InitializeOracleClient() noexcept;
+// Initialises the client for the process; called once at start. Its failure, like a
+// client that could not be loaded, is what every database operation then raises.
+void InitializeOracleClient() noexcept;
 
 // Why the last initialisation failed, as every database operation then
 // reports it; empty when it did not fail or has not run.

@@ -24,9 +24,6 @@ const DatabaseError kTruncated{1406, "ORA-01406: fetched column value was trunca
 const DatabaseError kIntegerOverflow{1455,
                                      "ORA-01455: converting column overflows integer datatype"};
 
-// Thrown instead of a second error in one operation: the caller has had the first.
-struct AlreadyRaised {};
-
 const OraText* Text(const std::string& text) {
     return reinterpret_cast<const OraText*>(text.c_str());
 }
@@ -188,10 +185,8 @@ sword otl_connect::Check(sword status, RecordOn record, std::initializer_list<sw
 }
 
 void otl_connect::Raise(const DatabaseError& error) {
-    if (++failures_ == 1) {
-        throw error;
-    }
-    throw AlreadyRaised{};
+    raised_ = true;
+    throw error;
 }
 
 DatabaseError otl_connect::Record(RecordOn record) const {
@@ -224,7 +219,7 @@ const OciEntryPoints& otl_connect::Calls() {
 }
 
 const OciEntryPoints& otl_connect::StartOnServer() {
-    failures_ = 0;
+    raised_ = false;
     const OciEntryPoints& calls = Calls();
     // The session handle comes last in AttachServer: without it the
     // connection never finished attaching.
@@ -273,7 +268,7 @@ bool otl_connect::HoldsHandles() const {
 }
 
 void otl_connect::AttachServer(const std::string& alias) {
-    failures_ = 0;
+    raised_ = false;
     if (HoldsHandles()) {
         DetachServer();  // a connection attaches to one server at a time
     }
@@ -376,6 +371,9 @@ std::optional<TextRow> otl_connect::QueryTextRow(const std::string& text,
 }
 
 void otl_connect::EndSession() {
+    // Not counted afresh: after an operation that raised its one error, ending the
+    // session only ends it.
+    const bool afterRaised = raised_;
     try {
         const OciEntryPoints& oci = Calls();
         if (!sessionBegun_) {
@@ -383,8 +381,10 @@ void otl_connect::EndSession() {
         }
         sessionBegun_ = false;
         Check(oci.SessionEnd(service_, error_, session_, OCI_DEFAULT), error_);
-    } catch (const AlreadyRaised&) {
-        // Not counted afresh: the operation before it has raised its one error.
+    } catch (const DatabaseError&) {
+        if (!afterRaised) {
+            throw;
+        }
     }
 }
 

@@ -55,8 +55,8 @@ private:
     // the operation's error. Gives the status.
     oci::sword Check(oci::sword status, RecordOn record,
                      std::initializer_list<oci::sword> alsoFine = {});
-    // Raises the operation's one error; a later failure in the same
-    // operation only ends it.
+    // Raises the operation's one error, and notes that it did: a session ended after
+    // it raises nothing more.
     [[noreturn]] void Raise(const DatabaseError& error);
     // The error record on a handle; code 0 and no text when it holds none.
     DatabaseError Record(RecordOn record) const;
@@ -80,7 +80,8 @@ private:
     oci::OCISession* session_ = nullptr;
     bool attached_ = false;
     bool sessionBegun_ = false;
-    int failures_ = 0;
+    // Whether the operation under way, or the last one, has raised its error.
+    bool raised_ = false;
 };
 
 }  // namespace db

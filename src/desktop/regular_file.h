@@ -4,18 +4,14 @@
 #include <QString>
 #include <optional>
 
+#include "base/regular_file.h"
+
 namespace desktop {
 
-// Settings and desktop files are read only when they are regular files: opening a
-// FIFO for reading waits until someone writes to it, and a device or socket is no
-// file of settings. What a path names is therefore found out without opening it.
-enum class PathKind {
-    Nothing,      // nothing there, or a folder on the way is missing
-    RegularFile,  // a regular file, or a symbolic link that ends at one
-    Other,        // a folder, FIFO, socket or device, or a link that ends at one or nowhere
-};
-
-enum class Links { Follow, DoNotFollow };
+// Settings and desktop files are read only when they are regular files; base's reader,
+// for paths as Qt holds them.
+using base::Links;
+using base::PathKind;
 
 // With Links::DoNotFollow a symbolic link itself counts as Other.
 PathKind KindOfPath(const QString& path, Links links = Links::Follow);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 
 namespace product {
 

@@ -5,14 +5,16 @@
 namespace terminal {
 
 std::optional<std::string> UnusableClient() {
-    if (db::InitializeOracleClient() == oci::OCI_SUCCESS) {
-        return std::nullopt;
-    }
+    db::InitializeOracleClient();
     const db::OracleClient& client = db::TheOracleClient();
     if (!client.Loaded()) {
         return db::ClientUnavailableText(client.failure);
     }
-    return db::InitializationFailure();
+    std::string failure = db::InitializationFailure();
+    if (failure.empty()) {
+        return std::nullopt;
+    }
+    return failure;
 }
 
 }  // namespace terminal

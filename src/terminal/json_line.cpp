@@ -3,7 +3,8 @@
 namespace terminal {
 
 void WriteJsonLine(std::ostream& out, const nlohmann::ordered_json& object) {
-    // Texts are in the locale's encoding; what is not UTF-8 shows as U+FFFD.
+    // Texts are UTF-8 as typed and as the client gives them; a byte that is not UTF-8
+    // shows as U+FFFD.
     out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"
         << std::flush;
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "terminal/account_commands.h"
 #include "terminal/alias_command.h"
 #include "terminal/command_options.h"

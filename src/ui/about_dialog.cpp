@@ -1,6 +1,6 @@
 #include "ui/about_dialog.h"
 
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "product/link_addresses.h"
 #include "ui/template_dialog.h"
 #include "ui_about.h"

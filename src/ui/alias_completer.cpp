@@ -29,6 +29,8 @@ AliasCompleter::AliasCompleter(QLineEdit* edit)
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     completer_->setFilterMode(Qt::MatchStartsWith);
     edit_->setCompleter(completer_);
+    // The list is a window of its own, which takes no font from the field.
+    completer_->popup()->setFont(edit_->font());
     // Installed after the completer's own filter, so it sees the keys first.
     completer_->popup()->installEventFilter(this);
     edit_->window()->installEventFilter(this);
@@ -73,8 +75,8 @@ void AliasCompleter::Load() {
     auto names = std::make_shared<QStringList>();
     QThread* reader = QThread::create([names, source = AliasSource()] {
         for (const aliases::Alias& alias : source().aliases) {
-            names->append(QString::fromLocal8Bit(alias.name.data(),
-                                                 static_cast<qsizetype>(alias.name.size())));
+            names->append(
+                QString::fromUtf8(alias.name.data(), static_cast<qsizetype>(alias.name.size())));
         }
         names->sort(Qt::CaseInsensitive);
     });

@@ -18,9 +18,10 @@
 #include "account/alter_user_run.h"
 #include "account/secret_text.h"
 #include "desktop/profile_entries.h"
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 #include "ui/about_dialog.h"
 #include "ui/alias_completer.h"
+#include "ui/caps_lock_warning.h"
 #include "ui/dialog_units.h"
 #include "ui/error_code_window.h"
 #include "ui/password_edit.h"
@@ -242,6 +243,8 @@ void CZelDlg::OnInitDialog() {
     }
 
     ui::AliasCompleter::Attach(database_);
+    ui::CapsLockWarning::Attach(*this,
+                                {currentPassword_, newPassword_, repeatPassword_, dbaPassword_});
 
     passwordType_->setCurrentIndex(0);
     unlock_->setChecked(true);

@@ -3,26 +3,15 @@
 #include <QDialog>
 #include <QIcon>
 #include <QSize>
-#include <cstdint>
 #include <span>
-#include <string>
 
 #include "account/alter_user_report.h"
 #include "account/alter_user_request.h"
 #include "db/otl_connect.h"
 #include "desktop/settings_store.h"
+#include "ui/zel_dialog_template.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace ui {
-struct DialogItem;
-}
 
 // The main dialog: the form of one account change at a time. In simple mode
 // a user changes his own password; in advanced mode an administrator signs

@@ -4,7 +4,15 @@
 #include <type_traits>
 #include <variant>
 
-#include "ui/zel_dialog.h"
+// The items name the dialog's members by pointer, which needs no more than the dialog's
+// name: the form stays below the dialog that is built from it.
+class CZelDlg;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace ui {
 

@@ -9,6 +9,7 @@
 
 #include "account/compose_alter_user.h"
 #include "account/version_probe.h"
+#include "base/ascii.h"
 #include "fakes/fake_database_session.h"
 #include "fakes/logged_reporter.h"
 
@@ -227,15 +228,6 @@ const RunCase kRunCases[] = {
 
 class AlterUserRunTest : public ::testing::TestWithParam<RunCase> {};
 
-std::string UpperCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 TEST_P(AlterUserRunTest, ReportsAndCallsInOrder) {
     const RunCase& c = GetParam();
     const Fields& f = c.form;
@@ -245,7 +237,7 @@ TEST_P(AlterUserRunTest, ReportsAndCallsInOrder) {
     if (!f.advanced || SetsPassword(f.passwordType)) {
         log.AddSecret(f.newValue, "NewValue");
         // A hash value reaches the statement upper-cased.
-        log.AddSecret(UpperCased(f.newValue), "NewValue");
+        log.AddSecret(base::AsciiUpperCased(f.newValue), "NewValue");
     }
 
     AlterUserRequest request;

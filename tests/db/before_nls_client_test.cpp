@@ -18,7 +18,8 @@ namespace {
 TEST(ClientBeforeNlsCreate, MakesTheEnvironmentWithOCIEnvInitAndTakesNlsLangsCharacterSet) {
     EnvironmentVariable nlsLang("NLS_LANG", "AMERICAN_AMERICA.AL32UTF8");
     sim::SimFiles files;
-    ASSERT_EQ(InitializeOracleClient(), oci::OCI_SUCCESS);
+    InitializeOracleClient();
+    ASSERT_EQ(InitializationFailure(), "");
     otl_connect connection;
     sim::AlterUserRequest request = sim::OwnPasswordChange("DEMO", "SCOTT", "tiger", "Grüße_1");
     files.ClearLog();

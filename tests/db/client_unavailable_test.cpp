@@ -58,8 +58,11 @@ TEST_F(ClientUnavailable, EveryOperationRaisesTheLoadersReason) {
     ExpectUnavailable([&] { fresh.EndSession(); });
 }
 
-TEST_F(ClientUnavailable, InitialisationReportsAnErrorStatusInsteadOfThrowing) {
-    EXPECT_EQ(InitializeOracleClient(), oci::OCI_ERROR);
+TEST_F(ClientUnavailable, InitialisationLeavesTheReportToEachOperation) {
+    InitializeOracleClient();
+    EXPECT_EQ(InitializationFailure(), "");
+    otl_connect connection;
+    ExpectUnavailable([&] { connection.AttachServer("DEMO"); });
 }
 
 }  // namespace

@@ -63,13 +63,14 @@ std::string LineOf(const std::vector<std::string>& lines, const std::string& cal
 
 TEST_F(OtlConnectTest, InitialisesTheClientOnce) {
     files.ClearLog();
-    EXPECT_EQ(InitializeOracleClient(), oci::OCI_SUCCESS);
+    InitializeOracleClient();
     EXPECT_THAT(files.CallNames(), ElementsAre("OCIInitialize"));
+    EXPECT_EQ(InitializationFailure(), "");
 }
 
 TEST_F(OtlConnectTest, AFailedInitialisationIsReportedByEveryLaterOperation) {
     AddFault(sim::Fault("OCIInitialize", 0, ""));
-    ASSERT_EQ(InitializeOracleClient(), oci::OCI_ERROR);
+    InitializeOracleClient();
     const std::string expected =
         "The Oracle client library " +
         std::filesystem::canonical(std::getenv("ZEL_OCI_LIBRARY")).string() +
@@ -89,7 +90,7 @@ TEST_F(OtlConnectTest, AFailedInitialisationIsReportedByEveryLaterOperation) {
         EXPECT_EQ(error->text, expected);
     }
     // Initialised after all, the client serves again.
-    ASSERT_EQ(InitializeOracleClient(), oci::OCI_SUCCESS);
+    InitializeOracleClient();
     EXPECT_FALSE(ErrorOf([&] { SignIn(connection); }));
     connection.DetachServer();
 }

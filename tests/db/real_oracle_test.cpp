@@ -63,8 +63,9 @@ protected:
             GTEST_SKIP() << "set ZEL_TEST_ORACLE_ALIAS, ZEL_TEST_DBA_ACCOUNT and "
                             "ZEL_TEST_DBA_PASSWORD to run against a real Oracle database";
         }
-        ASSERT_EQ(InitializeOracleClient(), oci::OCI_SUCCESS)
-            << ClientUnavailableText(TheOracleClient().failure);
+        InitializeOracleClient();
+        ASSERT_TRUE(TheOracleClient().Loaded()) << ClientUnavailableText(TheOracleClient().failure);
+        ASSERT_EQ(InitializationFailure(), "");
         user = "KEYTURN_TEST_" + std::to_string(getpid());
         password = FreshPassword();
         AsAdministrator("create user " + user + " identified by \"" + password + "\"");

@@ -18,7 +18,8 @@ using testing::ElementsAre;
 
 TEST(SuccessorEntryPoints, CarryAWholeRunAndFreeEverything) {
     sim::SimFiles files;
-    ASSERT_EQ(InitializeOracleClient(), oci::OCI_SUCCESS);
+    InitializeOracleClient();
+    ASSERT_EQ(InitializationFailure(), "");
     otl_connect connection;
     connection.AttachServer("ORA7");
     connection.BeginSession("SYSTEM", "manager");

@@ -24,7 +24,7 @@ protected:
     }
 
     static void UseProfileFolder(const QString& folder) {
-        qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     }
 

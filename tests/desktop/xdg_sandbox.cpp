@@ -22,10 +22,10 @@ XdgSandbox::XdgSandbox() {
     for (const char* folder : {"config", "etc-xdg", "data/applications", "share/applications"}) {
         QDir(root_.path()).mkpath(QString::fromLatin1(folder));
     }
-    qputenv("XDG_CONFIG_HOME", Path("config").toLocal8Bit());
-    qputenv("XDG_CONFIG_DIRS", Path("etc-xdg").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", Path("data").toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", Path("share").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path("config")));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Path("etc-xdg")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(Path("share")));
     qunsetenv("XDG_CURRENT_DESKTOP");
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "keyturn_config.h"
+#include "product/keyturn_config.h"
 
 using namespace product;
 

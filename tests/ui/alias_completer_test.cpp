@@ -36,8 +36,9 @@ protected:
         ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("admin")));
         ASSERT_TRUE(QDir(folder_.path()).mkpath(QStringLiteral("home")));
         tnsAdmin_.emplace("TNS_ADMIN",
-                          folder_.filePath(QStringLiteral("admin")).toLocal8Bit().constData());
-        home_.emplace("HOME", folder_.filePath(QStringLiteral("home")).toLocal8Bit().constData());
+                          QFile::encodeName(folder_.filePath(QStringLiteral("admin"))).constData());
+        home_.emplace("HOME",
+                      QFile::encodeName(folder_.filePath(QStringLiteral("home"))).constData());
         oracleHome_.emplace("ORACLE_HOME", nullptr);
     }
     void TearDown() override {

@@ -11,14 +11,14 @@
 void DialogTest::SetUp() {
     ASSERT_TRUE(folder_.isValid());
     // QSettings keeps the folder it found first; it is told of each new one.
-    qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("config"))));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        folder_.filePath(QStringLiteral("config")));
 
     const QString state = folder_.filePath(QStringLiteral("state.json"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_STATE), state));
     QFile::setPermissions(state, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    setenv("OCISIM_STATE", state.toLocal8Bit().constData(), 1);
+    setenv("OCISIM_STATE", QFile::encodeName(state).constData(), 1);
 }
 
 void DialogTest::TearDown() {

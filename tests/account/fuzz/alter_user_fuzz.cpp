@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "account/alter_user_run.h"
+#include "base/ascii.h"
 #include "fakes/fake_database_session.h"
 #include "fakes/logged_reporter.h"
 #include "fuzz/sql_tokens.h"
@@ -30,15 +31,6 @@ void Require(bool holds, const char* what) {
 
 SqlToken Word(std::string text) {
     return {SqlToken::Kind::Word, std::move(text), true};
-}
-
-std::string UpperCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 32);
-        }
-    }
-    return text;
 }
 
 struct Input {
@@ -87,7 +79,7 @@ std::vector<SqlToken> IntendedTokens(const Input& in) {
                 tokens.insert(tokens.end(),
                               {Word("by"),
                                Word("values"),
-                               {SqlToken::Kind::Literal, UpperCased(in.value), true}});
+                               {SqlToken::Kind::Literal, base::AsciiUpperCased(in.value), true}});
                 break;
             default:
                 tokens.push_back(Word(in.type == 2 ? "externally" : "globally"));
