@@ -9,7 +9,6 @@
 #include "app/qt_options.h"
 #include "app/zel_app.h"
 #include "db/oci_loader.h"
-#include "desktop/settings_store.h"
 #include "product/keyturn_config.h"
 
 namespace app {
@@ -34,11 +33,6 @@ void DefineOptions(QCommandLineParser& parser) {
     parser.addOption(HelpOption());
     parser.addOption(VersionOption());
     parser.addOptions(QtOwnOptions());
-}
-
-QString SettingsPath() {
-    return desktop::SettingsStore::FileFor(QString::fromLatin1(kCompany),
-                                           QCoreApplication::applicationName());
 }
 
 QString ClientSearchText() {
@@ -94,7 +88,7 @@ QString HelpText() {
         QStringLiteral("Changes the password of an Oracle database account, or, for an\n"
                        "administrator, another user's account.\n\n"
                        "Settings are kept in ") +
-        SettingsPath() + QStringLiteral(".\n\n") + ClientSearchText());
+        ProgramSettings().File() + QStringLiteral(".\n\n") + ClientSearchText());
     return parser.helpText();
 }
 

@@ -6,22 +6,29 @@
 #include "product/keyturn_config.h"
 #include "ui/zel_dialog.h"
 
+namespace app {
+
+desktop::SettingsStore ProgramSettings() {
+    const QString company = QStringLiteral("Tarnwick");
+    return desktop::SettingsStore(
+        desktop::SettingsStore::FileFor(company, QCoreApplication::applicationName()));
+}
+
+}  // namespace app
+
 CZelApp::CZelApp(int& argc, char** argv) : application_(argc, argv) {
     // Lets Wayland compositors match the window to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(product::kDesktopId));
 }
 
 bool CZelApp::InitInstance() {
-    // The settings live under the company; the application name stays the
-    // executable's base name, so a renamed copy keeps settings of its own.
-    QCoreApplication::setOrganizationName(QString::fromLatin1(app::kCompany));
-
     // A client that fails to initialise shows itself at the first database
     // operation, through the error dialog.
     db::InitializeOracleClient();
 
     {
-        CZelDlg dialog;
+        desktop::SettingsStore settings = app::ProgramSettings();
+        CZelDlg dialog(settings);
         (void)dialog.DoModal();
     }
     return false;

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 
+#include "desktop/settings_store.h"
+
 namespace app {
-// The company under which the settings live, beside the application name.
-inline constexpr char kCompany[] = "Tarnwick";
+// The running program's settings: under the company, in a file named after the
+// executable, so that a renamed copy keeps settings of its own.
+desktop::SettingsStore ProgramSettings();
 }  // namespace app
 
 // The application object: starts the Oracle client once, runs the main

@@ -1,10 +1,14 @@
 #include "desktop/link_opener.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <set>
+#include <tuple>
 
 #include "desktop/regular_file.h"
 
@@ -20,29 +24,11 @@ QString OpenFailureReason(OpenResult result) {
             return QStringLiteral("The specified path was not found.");
         case OpenResult::AccessDenied:
             return QStringLiteral("The operating system denied\naccess to the specified file.");
-        case OpenResult::OutOfMemory:
-            return QStringLiteral("There was not enough memory to complete the operation.");
-        case OpenResult::BadExecutable:
-            return QStringLiteral(
-                "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).");
-        case OpenResult::SharingViolation:
-            return QStringLiteral("A sharing violation occurred. ");
         case OpenResult::AssociationIncomplete:
             return QStringLiteral("The filename association is\nincomplete or invalid.");
-        case OpenResult::DdeTimeout:
-            return QStringLiteral(
-                "The DDE transaction could not\nbe completed because the request timed out.");
-        case OpenResult::DdeFailed:
-            return QStringLiteral("The DDE transaction failed.");
-        case OpenResult::DdeBusy:
-            return QStringLiteral(
-                "The DDE transaction could not\nbe completed because other DDE "
-                "transactions\nwere being processed.");
         case OpenResult::NoAssociation:
             return QStringLiteral(
                 "There is no application associated\nwith the given filename extension.");
-        case OpenResult::LibraryNotFound:
-            return QStringLiteral("The specified dynamic-link library was not found.");
         case OpenResult::OpenedByHandler:
         case OpenResult::OpenedByDesktop:
             break;
@@ -332,23 +318,55 @@ bool IsDesktopId(QStringView id) {
     return true;
 }
 
+// A folder reached on the way down an id, by what it is on disk rather than by
+// its path: a link back up (vendor -> .) reaches the same folder again.
+struct FolderVisit {
+    dev_t device;
+    ino_t inode;
+    qsizetype idStart;  // where the rest of the id starts
+
+    bool operator<(const FolderVisit& other) const {
+        return std::tie(device, inode, idStart) <
+               std::tie(other.device, other.inode, other.idStart);
+    }
+};
+
 // The entry file that id names in folder: the id as a file name first, then with
 // a '-' taken as a subfolder ("vendor-web.desktop" as vendor/web.desktop).
-std::optional<QString> EntryFileIn(const QString& folder, const QString& id) {
-    const QString direct = folder + u'/' + id;
-    if (QFileInfo(direct).isFile()) {
-        return direct;
-    }
-    for (qsizetype dash = id.indexOf(u'-'); dash > 0; dash = id.indexOf(u'-', dash + 1)) {
-        const QString subfolder = folder + u'/' + id.left(dash);
-        if (QFileInfo(subfolder).isDir()) {
-            if (std::optional<QString> found = EntryFileIn(subfolder, id.mid(dash + 1))) {
+//
+// Each '-' may or may not be a subfolder, so an id of n parts has 2^(n-1) readings;
+// a folder that links to itself makes every one of them exist. A folder and the
+// place in the id it was reached at are therefore searched once: the answer
+// does not depend on the way there. What is left is at most one search per
+// folder and '-', each trying every later '-'.
+class EntryFileSearch {
+public:
+    explicit EntryFileSearch(const QString& id) : id_(id) {}
+
+    std::optional<QString> In(const QString& folder, qsizetype idStart) {
+        struct stat info {};
+        if (stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            !searched_.insert({info.st_dev, info.st_ino, idStart}).second) {
+            return std::nullopt;
+        }
+        const QString direct = folder + u'/' + id_.mid(idStart);
+        if (QFileInfo(direct).isFile()) {
+            return direct;
+        }
+        for (qsizetype dash = id_.indexOf(u'-', idStart); dash > idStart;
+             dash = id_.indexOf(u'-', dash + 1)) {
+            if (std::optional<QString> found =
+                    In(folder + u'/' + id_.mid(idStart, dash - idStart), dash + 1)) {
                 return found;
             }
         }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+private:
+    const QString id_;
+    std::set<FolderVisit> searched_;
+};
 
 std::optional<QString> FindInstalledEntry(const XdgDirs& dirs, const QString& desktopId) {
     if (!IsDesktopId(desktopId)) {
@@ -358,7 +376,7 @@ std::optional<QString> FindInstalledEntry(const XdgDirs& dirs, const QString& de
     dataDirs << dirs.dataDirs;
     for (const QString& dataDir : dataDirs) {
         if (std::optional<QString> path =
-                EntryFileIn(dataDir + QStringLiteral("/applications"), desktopId)) {
+                EntryFileSearch(desktopId).In(dataDir + QStringLiteral("/applications"), 0)) {
             return path;
         }
     }

@@ -28,22 +28,16 @@
 namespace desktop {
 
 // The result of opening a link, numbered as the Windows shell numbers it: above 32
-// the target was handed to a program, 32 and below says why not. A number without
-// a name here is possible too; the failure message then names the number.
+// the target was handed to a program, 32 and below says why not. Only the
+// failures that opening through the desktop and a desktop entry can meet have
+// a name; a number without one names itself in the failure message.
 enum class OpenResult : int {
     OutOfResources = 0,
     FileNotFound = 2,
     PathNotFound = 3,
     AccessDenied = 5,
-    OutOfMemory = 8,
-    BadExecutable = 11,
-    SharingViolation = 26,
     AssociationIncomplete = 27,
-    DdeTimeout = 28,
-    DdeFailed = 29,
-    DdeBusy = 30,
     NoAssociation = 31,
-    LibraryNotFound = 32,
     OpenedByHandler = 33,
     OpenedByDesktop = 42,
 };

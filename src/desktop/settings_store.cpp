@@ -1,28 +1,35 @@
 #include "desktop/settings_store.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
-#include <memory>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "desktop/ini_text.h"
+#include "desktop/profile_file.h"
 #include "desktop/regular_file.h"
+#include "desktop/save_lock.h"
 
 namespace desktop {
 
 namespace {
 
-// How long a write waits for a lock that another writer holds before it is lost.
-constexpr int kLockWaitMs = 200;
+// The only values ever kept, all in one section.
+constexpr QLatin1String kDatabaseKey("Settings/database");
+constexpr QLatin1String kDbaAccountKey("Settings/dba_account");
+constexpr QLatin1String kExpandKey("Settings/expand");
+constexpr QLatin1String kEnableAdvancedKey("Settings/EnableAdvanced");
+
+// How long a save waits for a lock that another writer holds before it is lost.
+constexpr std::chrono::milliseconds kLockWait(200);
 
 // Creates the store when nothing is there, as the registry creates its keys on
 // opening, so that it exists even when nothing is ever written to it. O_EXCL
@@ -39,159 +46,79 @@ void CreateWhenMissing(const QString& file) {
     }
 }
 
-// QSettings opens the file without a time limit, so it is given the file only when
-// that is a regular file (a link to one included); anything else reads as an
-// empty store.
-std::unique_ptr<QSettings> OpenForReading(const QString& file, const QString& section) {
+QVariant Read(const QString& file, QLatin1String key) {
     CreateWhenMissing(file);
-    if (KindOfPath(file) != PathKind::RegularFile) {
-        return nullptr;
-    }
-    auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    settings->beginGroup(section);
-    return settings;
+    const std::optional<ProfileFile> profile = ReadProfileFile(file);
+    return profile ? IniValue(profile->content, key) : QVariant();
 }
 
-// QSettings saves under a QLockFile on "<file>.lock" and waits for it without a
-// limit; QLockFile reads a lock it finds to see whether its owner has gone. So a
-// folder or a dangling link there, which it can never remove, makes it wait for
-// ever, and a FIFO blocks the reading. The lock is therefore looked at first, and
-// a regular one taken and let go within a bounded wait; QSettings then takes it at
-// once. QLockFile's own ".rmlock" beside it is read the same way.
-bool LockCanBeTaken(const QString& lock) {
-    for (const QString& path : {lock, lock + QStringLiteral(".rmlock")}) {
-        if (KindOfPath(path, Links::DoNotFollow) == PathKind::Other) {
-            return false;
-        }
-    }
-    if (KindOfPath(lock, Links::DoNotFollow) == PathKind::Nothing) {
-        return true;
-    }
-    QLockFile probe(lock);
-    return probe.tryLock(kLockWaitMs);
+// Only a plain text counts: a list or any other kind stored under the name is
+// not a text and reads as absent.
+QString Text(const QString& file, QLatin1String key) {
+    const QVariant value = Read(file, key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-// What the file is and when it last changed: a save replaces the file, so a
-// changed stamp shows that the save reached the disk.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    time_t modifiedSeconds = 0;
-    long modifiedNanoseconds = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const QString& file) {
-    struct stat info {};
-    if (stat(QFile::encodeName(file).constData(), &info) != 0) {
-        return {};
-    }
-    return {info.st_dev, info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+// A 32-bit unsigned number, as the registry kept it; an ini file keeps it as
+// its decimal text.
+std::optional<std::uint32_t> Number(const QString& file, QLatin1String key) {
+    bool ok = false;
+    const std::uint32_t number = Text(file, key).toUInt(&ok, 10);
+    return ok ? std::optional<std::uint32_t>(number) : std::nullopt;
 }
 
-// Whether the save reached the store. QSettings keeps the first problem it meets,
-// so once it has met a line it could not read (which it drops on saving) its
-// status says nothing of the save; then the file itself tells.
-bool Saved(const QSettings& settings, const QString& file, const FileStamp& before) {
-    switch (settings.status()) {
-        case QSettings::NoError:
-            return true;
-        case QSettings::FormatError:
-            return StampOf(file) != before;
-        case QSettings::AccessError:
-            break;
+// Stores one value under the save lock, replacing the file with the whole of it
+// rewritten; a write that fails at any step leaves the file as it was.
+void Write(const QString& file, QLatin1String key, const QVariant& value) {
+    CreateWhenMissing(file);
+    SaveLock lock;
+    if (!lock.Take(file + QStringLiteral(".lock"), kLockWait)) {
+        return;
     }
-    return false;
-}
-
-// Stores one value. Only a regular file is ever written, a link's target included,
-// so a device or FIFO that a link points at is never replaced.
-//
-// QSettings keeps a process-wide copy of the store, so a write that could not
-// reach the store is taken back there too: it is lost, not merely unsaved.
-bool Write(const QString& file, const QString& section, const QString& entry,
-           const QVariant& value) {
-    std::unique_ptr<QSettings> settings = OpenForReading(file, section);
-    if (settings == nullptr || !LockCanBeTaken(file + QStringLiteral(".lock"))) {
-        return false;
+    const std::optional<ProfileFile> profile = ReadProfileFile(file);
+    if (!profile) {
+        return;
     }
-    const QVariant previous = settings->value(entry);
-    const FileStamp before = StampOf(file);
-    settings->setValue(entry, value);
-    settings->sync();
-    if (Saved(*settings, file, before)) {
-        return true;
+    if (const std::optional<QByteArray> rewritten = IniWithValue(profile->content, key, value)) {
+        ReplaceProfileFile(*profile, *rewritten);
     }
-    if (previous.isValid()) {
-        settings->setValue(entry, previous);
-    } else {
-        settings->remove(entry);
-    }
-    return false;
 }
 
 }  // namespace
 
-SettingsStore::SettingsStore()
-    : SettingsStore(QCoreApplication::organizationName(), QCoreApplication::applicationName()) {}
-
-SettingsStore::SettingsStore(const QString& company, const QString& application)
-    : file_(FileFor(company, application)) {
-    CreateWhenMissing(file_);
-}
+SettingsStore::SettingsStore(QString file) : file_(std::move(file)) {}
 
 QString SettingsStore::FileFor(const QString& company, const QString& application) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
            company + u'/' + application + QStringLiteral(".conf");
 }
 
-QString SettingsStore::GetProfileString(const QString& section, const QString& entry,
-                                        const QString& defaultValue) const {
-    const std::unique_ptr<QSettings> settings = OpenForReading(file_, section);
-    const QVariant value = settings ? settings->value(entry) : QVariant();
-    // Only a plain text counts: a list or any other kind stored under the
-    // name is not a text and reads as absent.
-    if (value.typeId() != QMetaType::QString) {
-        return defaultValue;
-    }
-    return value.toString();
+QString SettingsStore::Database() const {
+    return Text(file_, kDatabaseKey);
 }
 
-std::uint32_t SettingsStore::GetProfileInt(const QString& section, const QString& entry,
-                                           std::uint32_t defaultValue) const {
-    const std::unique_ptr<QSettings> settings = OpenForReading(file_, section);
-    const QVariant value = settings ? settings->value(entry) : QVariant();
-    bool ok = false;
-    std::uint32_t number = 0;
-    switch (value.typeId()) {
-        case QMetaType::QString:
-            // An ini file keeps numbers as their decimal text.
-            number = value.toString().toUInt(&ok, 10);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong: {
-            const qulonglong wide = value.toULongLong(&ok);
-            ok = ok && wide <= 0xFFFFFFFFu;
-            number = static_cast<std::uint32_t>(wide);
-            break;
-        }
-        default:
-            break;
-    }
-    return ok ? number : defaultValue;
+void SettingsStore::SetDatabase(const QString& alias) {
+    Write(file_, kDatabaseKey, alias);
 }
 
-bool SettingsStore::WriteProfileString(const QString& section, const QString& entry,
-                                       const QString& value) {
-    return Write(file_, section, entry, value);
+QString SettingsStore::DbaAccount() const {
+    return Text(file_, kDbaAccountKey);
 }
 
-bool SettingsStore::WriteProfileInt(const QString& section, const QString& entry,
-                                    std::uint32_t value) {
-    return Write(file_, section, entry, value);
+void SettingsStore::SetDbaAccount(const QString& account) {
+    Write(file_, kDbaAccountKey, account);
+}
+
+bool SettingsStore::Expanded() const {
+    return Number(file_, kExpandKey) == 1u;
+}
+
+void SettingsStore::SetExpanded(bool advanced) {
+    Write(file_, kExpandKey, advanced ? 1 : 0);
+}
+
+bool SettingsStore::AdvancedBarred() const {
+    return Text(file_, kEnableAdvancedKey) == QLatin1String("false");
 }
 
 }  // namespace desktop

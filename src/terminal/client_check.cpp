@@ -10,11 +10,11 @@ std::optional<std::string> UnusableClient() {
     if (!client.Loaded()) {
         return db::ClientUnavailableText(client.failure);
     }
-    std::string failure = db::InitializationFailure();
-    if (failure.empty()) {
-        return std::nullopt;
+    const std::string failure = db::InitializationFailure();
+    if (!failure.empty()) {
+        return failure;
     }
-    return failure;
+    return std::nullopt;
 }
 
 }  // namespace terminal

@@ -24,9 +24,9 @@ public:
     explicit CHyperLink(QWidget* parent = nullptr);
     ~CHyperLink() override;
 
-    // The values are the ones the link control has always taken.
+    // The values are the ones the link control has always taken; nothing asks for
+    // a link that is never underlined.
     enum class Underline : int {
-        Never = 0,
         Always = 1,
         WhileHovering = -1,
     };

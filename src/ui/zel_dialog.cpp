@@ -17,7 +17,6 @@
 
 #include "account/alter_user_run.h"
 #include "account/secret_text.h"
-#include "desktop/profile_entries.h"
 #include "product/keyturn_config.h"
 #include "ui/about_dialog.h"
 #include "ui/alias_completer.h"
@@ -121,9 +120,10 @@ QRect ItemGeometry(const ui::DialogItem& item, const QWidget& widget) {
 
 }  // namespace
 
-CZelDlg::CZelDlg()
+CZelDlg::CZelDlg(desktop::SettingsStore& settings)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      settings_(settings) {
     setObjectName(QStringLiteral("CZelDlg"));
     setWindowTitle(QStringLiteral("Keyturn v") + QString::fromLatin1(product::kVersion));
     ui::UseFormFont(*this);
@@ -225,7 +225,7 @@ void CZelDlg::OnInitDialog() {
             ->availableGeometry();
     move(screen.center() - QPoint(outerSize_.width() / 2, outerSize_.height() / 2));
 
-    if (settings_.GetProfileInt(desktop::kSettingsSection, desktop::kExpandEntry, 0) != 1) {
+    if (!settings_.Expanded()) {
         SetSimpleMode();
     }
 
@@ -249,8 +249,7 @@ void CZelDlg::OnInitDialog() {
     passwordType_->setCurrentIndex(0);
     unlock_->setChecked(true);
 
-    const QString database =
-        settings_.GetProfileString(desktop::kSettingsSection, desktop::kDatabaseEntry);
+    const QString database = settings_.Database();
     if (!database.isEmpty()) {
         database_->setText(database);
         username_->setFocus();
@@ -297,15 +296,14 @@ void CZelDlg::reject() {
 }
 
 void CZelDlg::OnCancel() {
-    settings_.WriteProfileInt(desktop::kSettingsSection, desktop::kExpandEntry, advanced_ ? 1 : 0);
+    settings_.SetExpanded(advanced_);
     const QString dbaAccount = dbaAccount_->text();
     const QString database = database_->text();
     if (!dbaAccount.isEmpty()) {
-        settings_.WriteProfileString(desktop::kSettingsSection, desktop::kDbaAccountEntry,
-                                     dbaAccount);
+        settings_.SetDbaAccount(dbaAccount);
     }
     if (!database.isEmpty()) {
-        settings_.WriteProfileString(desktop::kSettingsSection, desktop::kDatabaseEntry, database);
+        settings_.SetDatabase(database);
     }
     QDialog::reject();
 }

@@ -16,12 +16,13 @@ class QAction;
 // The main dialog: the form of one account change at a time. In simple mode
 // a user changes his own password; in advanced mode an administrator signs
 // in and changes another user's account. The dialog stays open after every
-// run, and every way of closing it saves the remembered values.
+// run, and every way of closing it saves the remembered values in settings.
 class CZelDlg : public QDialog, public account::Reporter {
     Q_OBJECT
 
 public:
-    CZelDlg();
+    // settings outlives the dialog.
+    explicit CZelDlg(desktop::SettingsStore& settings);
     ~CZelDlg() override;
 
     // Runs the dialog modally; initialisation happens as it is first shown.
@@ -85,7 +86,7 @@ private:
     QCheckBox* expire_ = nullptr;
     QIcon icon_;
 
-    desktop::SettingsStore settings_;
+    desktop::SettingsStore& settings_;
     // The window's outer size on the desktop the form was drawn for.
     QSize outerSize_;
     QAction* modeAction_ = nullptr;

@@ -14,7 +14,6 @@
 #include <algorithm>
 
 #include "account/alter_user_request.h"
-#include "desktop/profile_entries.h"
 #include "ui/password_edit.h"
 #include "ui/template_dialog.h"
 #include "ui/zel_dialog.h"
@@ -62,8 +61,7 @@ void CZelDlg::SetSimpleMode() {
     PlaceButtons(kSimpleButtonTop);
     ResizeWindow(kSimpleWindow);
 
-    if (settings_.GetProfileString(desktop::kSettingsSection, desktop::kEnableAdvancedEntry) ==
-        QLatin1String("false")) {
+    if (settings_.AdvancedBarred()) {
         advancedToggle_->setEnabled(false);
         advancedToggle_->clear();
     } else {
@@ -98,8 +96,7 @@ void CZelDlg::SetAdvancedMode() {
         if (!dbaAccount_->text().isEmpty()) {
             focus = dbaPassword_;
         } else {
-            dbaAccount_->setText(
-                settings_.GetProfileString(desktop::kSettingsSection, desktop::kDbaAccountEntry));
+            dbaAccount_->setText(settings_.DbaAccount());
             focus = dbaAccount_->text().isEmpty() ? dbaAccount_ : dbaPassword_;
         }
     }

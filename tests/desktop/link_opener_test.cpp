@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "xdg_sandbox.h"
 
@@ -34,17 +35,8 @@ TEST(OpenFailureMessage, NamesTheReasonForEveryResult) {
         {2, "The specified file was not found."},
         {3, "The specified path was not found."},
         {5, "The operating system denied\naccess to the specified file."},
-        {8, "There was not enough memory to complete the operation."},
-        {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
-        {26, "A sharing violation occurred. "},
         {27, "The filename association is\nincomplete or invalid."},
-        {28, "The DDE transaction could not\nbe completed because the request timed out."},
-        {29, "The DDE transaction failed."},
-        {30,
-         "The DDE transaction could not\nbe completed because other DDE transactions\nwere "
-         "being processed."},
         {31, "There is no application associated\nwith the given filename extension."},
-        {32, "The specified dynamic-link library was not found."},
         {4, "Unknown Error (4) occurred."},
         {-7, "Unknown Error (-7) occurred."},
         {33, "Unknown Error (33) occurred."},
@@ -191,6 +183,36 @@ TEST(FindDefaultHandlerEntry, TakesDesktopIdsAsNamesNotPaths) {
         EXPECT_EQ(FindDefaultHandlerEntry(sandbox.Dirs(), QStringLiteral("text/html")), expected)
             << row.ids;
     }
+}
+
+// Folders "a", "a-a", "a-a-a" ... that all link back to the applications folder
+// make every reading of every '-' as a subfolder exist: an id of 64 parts then
+// has 2^63 of them, and the look-up runs when a link is clicked. The test's time
+// limit fails a search that tries them all.
+TEST(FindDefaultHandlerEntry, SearchesALongIdThroughFoldersLinkedToThemselvesOnce) {
+    XdgSandbox sandbox;
+    QStringList parts;
+    for (int i = 0; i < 63; ++i) {
+        parts << QStringLiteral("a");
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral("."),
+                        sandbox.Path(QStringLiteral("data/applications/") + parts.join(u'-'))));
+    }
+    sandbox.InstallEntry(QStringLiteral("web.desktop"),
+                         QStringLiteral("[Desktop Entry]\nExec=x %u\n"));
+    const QString missing = parts.join(u'-') + QStringLiteral("-missing.desktop");
+    const QString present = parts.join(u'-') + QStringLiteral("-web.desktop");
+
+    sandbox.SetDefaultHtmlHandler(missing);
+    EXPECT_FALSE(FindDefaultHandlerEntry(sandbox.Dirs(), QStringLiteral("text/html")));
+
+    // A missing id does not end the search, and a long one is still found.
+    sandbox.SetDefaultHtmlHandler(missing + u';' + present);
+    const std::optional<QString> found =
+        FindDefaultHandlerEntry(sandbox.Dirs(), QStringLiteral("text/html"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(QFileInfo(*found).canonicalFilePath(),
+              QFileInfo(sandbox.Path("data/applications/web.desktop")).canonicalFilePath());
 }
 
 TEST(FindDefaultHandlerEntry, ReadsOnlyRegularFilesAndNeverWaits) {

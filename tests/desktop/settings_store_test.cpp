@@ -14,21 +14,13 @@
 
 namespace {
 
-// Each test gets a profile folder of its own; QSettings keeps the folder it
-// found first, so it is told about the new one as well as the environment.
+// Each test gets a profile folder of its own, named to the store directly.
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        UseProfileFolder(home_.path());
-    }
-
-    static void UseProfileFolder(const QString& folder) {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-    }
+    void SetUp() override { ASSERT_TRUE(home_.isValid()); }
 
     QString FilePath() const { return home_.filePath(QStringLiteral("Tarnwick/zel.conf")); }
+    desktop::SettingsStore Store() const { return desktop::SettingsStore(FilePath()); }
 
     void WriteFile(const QByteArray& content) {
         ASSERT_TRUE(QDir().mkpath(home_.filePath(QStringLiteral("Tarnwick"))));
@@ -45,19 +37,21 @@ protected:
     QTemporaryDir home_;
 };
 
-TEST_F(SettingsStoreTest, OpeningCreatesAnEmptyStore) {
+TEST_F(SettingsStoreTest, ReadingCreatesAnEmptyStore) {
+    const desktop::SettingsStore store = Store();
     ASSERT_FALSE(QFileInfo::exists(FilePath()));
-    const desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-    EXPECT_TRUE(QFileInfo::exists(FilePath()));
+    EXPECT_EQ(store.Database(), QString());
+    EXPECT_TRUE(QFileInfo(FilePath()).isFile());
     EXPECT_TRUE(ReadFile().isEmpty());
 }
 
 struct ReadCase {
     const char* name;
     const char* file;
-    const char* entry;
-    QString text;          // GetProfileString with no default
-    std::uint32_t number;  // GetProfileInt with the default 77
+    QString database;
+    QString dbaAccount;
+    bool expanded;
+    bool advancedBarred;
 };
 
 class SettingsStoreReadTest : public SettingsStoreTest,
@@ -66,89 +60,150 @@ class SettingsStoreReadTest : public SettingsStoreTest,
 TEST_P(SettingsStoreReadTest, ReadsWhatIsThereAndTheDefaultForTheRest) {
     const ReadCase& c = GetParam();
     WriteFile(c.file);
-    const desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-    const QString entry = QString::fromLatin1(c.entry);
+    const desktop::SettingsStore store = Store();
 
-    EXPECT_EQ(store.GetProfileString(QStringLiteral("Settings"), entry), c.text);
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Settings"), entry, 77), c.number);
+    EXPECT_EQ(store.Database(), c.database);
+    EXPECT_EQ(store.DbaAccount(), c.dbaAccount);
+    EXPECT_EQ(store.Expanded(), c.expanded);
+    EXPECT_EQ(store.AdvancedBarred(), c.advancedBarred);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsStoreReadTest,
     ::testing::Values(
-        ReadCase{"Absent", "[Settings]\nother=1\n", "expand", QString(), 77},
-        ReadCase{"One", "[Settings]\nexpand=1\n", "expand", QStringLiteral("1"), 1},
-        ReadCase{"Two", "[Settings]\nexpand=2\n", "expand", QStringLiteral("2"), 2},
-        ReadCase{"Largest", "[Settings]\nexpand=4294967295\n", "expand",
-                 QStringLiteral("4294967295"), 4294967295u},
-        ReadCase{"BeyondThirtyTwoBits", "[Settings]\nexpand=4294967296\n", "expand",
-                 QStringLiteral("4294967296"), 77},
-        ReadCase{"Negative", "[Settings]\nexpand=-1\n", "expand", QStringLiteral("-1"), 77},
-        ReadCase{"NotANumber", "[Settings]\nexpand=abc\n", "expand", QStringLiteral("abc"), 77},
-        ReadCase{"EmptyValue", "[Settings]\nexpand=\n", "expand", QString(), 77},
-        ReadCase{"Text", "[Settings]\ndatabase=DEMO\n", "database", QStringLiteral("DEMO"), 77},
-        ReadCase{"QuotedTextWithComma", "[Settings]\ndatabase=\"a, b\"\n", "database",
-                 QStringLiteral("a, b"), 77},
-        ReadCase{"ListIsNoText", "[Settings]\ndatabase=a, b\n", "database", QString(), 77},
-        ReadCase{"NamesAreCaseSensitive", "[Settings]\nDatabase=DEMO\n", "database", QString(), 77},
-        ReadCase{"OtherSection", "[Other]\nexpand=1\n", "expand", QString(), 77},
-        ReadCase{"Garbage", "\x01\x02[[[=\n", "expand", QString(), 77}),
+        ReadCase{"Empty", "", {}, {}, false, false},
+        ReadCase{"All",
+                 "[Settings]\ndatabase=DEMO\ndba_account=SYSTEM\nexpand=1\n"
+                 "EnableAdvanced=false\n",
+                 QStringLiteral("DEMO"), QStringLiteral("SYSTEM"), true, true},
+        ReadCase{"ExpandTwo", "[Settings]\nexpand=2\n", {}, {}, false, false},
+        ReadCase{"ExpandOneWithALeadingZero", "[Settings]\nexpand=01\n", {}, {}, true, false},
+        // 2^32 + 1 is not 1 once it is cut to 32 bits: it is no number at all.
+        ReadCase{
+            "ExpandBeyondThirtyTwoBits", "[Settings]\nexpand=4294967297\n", {}, {}, false, false},
+        ReadCase{"ExpandNegative", "[Settings]\nexpand=-1\n", {}, {}, false, false},
+        ReadCase{"ExpandNotANumber", "[Settings]\nexpand=one\n", {}, {}, false, false},
+        ReadCase{
+            "EnableAdvancedInCapitals", "[Settings]\nEnableAdvanced=FALSE\n", {}, {}, false, false},
+        ReadCase{"EnableAdvancedWithATrailingBlank",
+                 "[Settings]\nEnableAdvanced=\"false \"\n",
+                 {},
+                 {},
+                 false,
+                 false},
+        ReadCase{"QuotedTextWithComma",
+                 "[Settings]\ndatabase=\"a, b\"\n",
+                 QStringLiteral("a, b"),
+                 {},
+                 false,
+                 false},
+        ReadCase{"ListIsNoText", "[Settings]\ndatabase=a, b\n", {}, {}, false, false},
+        ReadCase{
+            "NamesAreCaseSensitive", "[Settings]\nDatabase=DEMO\nExpand=1\n", {}, {}, false, false},
+        ReadCase{"OtherSection", "[Other]\ndatabase=DEMO\nexpand=1\n", {}, {}, false, false},
+        ReadCase{"Garbage", "\x01\x02[[[=\n", {}, {}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsStoreTest, WritesNumbersAsNumbersAndTextsAsTexts) {
-    desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-    const QString section = QStringLiteral("Settings");
-    const QString odd = QString::fromUtf8("@ B\xc3\xa4r, \"x\"; =");
+// The file stays QSettings' own: what the store writes QSettings reads back, what
+// QSettings wrote the store reads, and whatever else the file holds is kept.
+TEST_F(SettingsStoreTest, WritesAndReadsWhatQSettingsReadsAndWrites) {
+    const QStringList texts{
+        QString::fromUtf8("@ B\xc3\xa4r, \"x\"; = #"),
+        QStringLiteral("  leading and trailing  "),
+        QStringLiteral("back\\slash\ttab\nnew line"),
+        QStringLiteral("@String(DEMO)"),
+        QStringLiteral("[Settings]"),
+        QStringLiteral("dbhost:1521/ORCL.example"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QDir(home_.path()).removeRecursively();
+        WriteFile("[Other]\nkept=1\n\n[Settings]\nunknown=\"a, b\"\nexpand=0\n");
+        desktop::SettingsStore store = Store();
+        store.SetDatabase(text);
+        store.SetDbaAccount(text);
+        store.SetExpanded(true);
+        EXPECT_TRUE(ReadFile().contains("\nexpand=1\n")) << ReadFile().constData();
 
-    EXPECT_TRUE(store.WriteProfileInt(section, QStringLiteral("expand"), 1));
-    EXPECT_TRUE(
-        store.WriteProfileString(section, QStringLiteral("database"), QStringLiteral("DEMO")));
-    EXPECT_TRUE(store.WriteProfileString(section, QStringLiteral("dba_account"), odd));
+        // A copy under a name QSettings has never seen, so that it reads the file.
+        const QString copy =
+            home_.filePath(QStringLiteral("copy-%1.conf").arg(texts.indexOf(text)));
+        ASSERT_TRUE(QFile::copy(FilePath(), copy));
+        QSettings settings(copy, QSettings::IniFormat);
+        EXPECT_EQ(settings.value(QStringLiteral("Settings/database")).toString(), text);
+        EXPECT_EQ(settings.value(QStringLiteral("Settings/dba_account")).toString(), text);
+        EXPECT_EQ(settings.value(QStringLiteral("Settings/expand")).toString(),
+                  QStringLiteral("1"));
+        EXPECT_EQ(settings.value(QStringLiteral("Other/kept")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(settings.value(QStringLiteral("Settings/unknown")).toString(),
+                  QStringLiteral("a, b"));
 
-    const QByteArray file = ReadFile();
-    EXPECT_TRUE(file.contains("[Settings]\n")) << file.constData();
-    EXPECT_TRUE(file.contains("\nexpand=1\n")) << file.constData();
-    EXPECT_TRUE(file.contains("\ndatabase=DEMO\n")) << file.constData();
-
-    const desktop::SettingsStore reopened(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-    EXPECT_EQ(reopened.GetProfileInt(section, QStringLiteral("expand"), 0), 1u);
-    EXPECT_EQ(reopened.GetProfileString(section, QStringLiteral("database")),
-              QStringLiteral("DEMO"));
-    EXPECT_EQ(reopened.GetProfileString(section, QStringLiteral("dba_account")), odd);
+        settings.setValue(QStringLiteral("Settings/database"), text + QStringLiteral("2"));
+        settings.setValue(QStringLiteral("Settings/EnableAdvanced"), QStringLiteral("false"));
+        settings.sync();
+        ASSERT_EQ(settings.status(), QSettings::NoError);
+        ASSERT_TRUE(QFile::remove(FilePath()));
+        ASSERT_TRUE(QFile::copy(copy, FilePath()));
+        EXPECT_EQ(store.Database(), text + QStringLiteral("2"));
+        EXPECT_EQ(store.DbaAccount(), text);
+        EXPECT_TRUE(store.Expanded());
+        EXPECT_TRUE(store.AdvancedBarred());
+    }
 }
 
 TEST_F(SettingsStoreTest, SeesValuesChangedOutsideWhileOpen) {
-    const desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-    EXPECT_EQ(store.GetProfileString(QStringLiteral("Settings"), QStringLiteral("EnableAdvanced")),
-              QString());
+    const desktop::SettingsStore store = Store();
+    EXPECT_FALSE(store.AdvancedBarred());
     WriteFile("[Settings]\nEnableAdvanced=false\n");
-    EXPECT_EQ(store.GetProfileString(QStringLiteral("Settings"), QStringLiteral("EnableAdvanced")),
-              QStringLiteral("false"));
+    EXPECT_TRUE(store.AdvancedBarred());
 }
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeCreatedReadsDefaultsAndLosesWrites) {
     // A plain file where the folder should be stops even a privileged user.
-    QFile blocker(home_.filePath(QStringLiteral("blocker")));
+    QFile blocker(home_.filePath(QStringLiteral("Tarnwick")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    UseProfileFolder(blocker.fileName());
 
-    desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-    EXPECT_FALSE(store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 1));
-    EXPECT_FALSE(store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("database"),
-                                          QStringLiteral("DEMO")));
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 0), 0u);
-    EXPECT_EQ(store.GetProfileString(QStringLiteral("Settings"), QStringLiteral("database")),
-              QString());
+    desktop::SettingsStore store = Store();
+    store.SetExpanded(true);
+    store.SetDatabase(QStringLiteral("DEMO"));
+    EXPECT_FALSE(store.Expanded());
+    EXPECT_EQ(store.Database(), QString());
+    EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
 }
 
 TEST_F(SettingsStoreTest, ALineThatCannotBeReadDoesNotLoseWrites) {
     WriteFile("[Settings]\nexpand=1\na line without a value\n");
-    desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-
-    EXPECT_TRUE(store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("database"),
-                                         QStringLiteral("DEMO")));
+    Store().SetDatabase(QStringLiteral("DEMO"));
     EXPECT_EQ(ReadFile(), QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\n"));
+}
+
+// A save replaces the file, so its permissions must be carried over, and a link
+// the user made must go on naming the same file.
+TEST_F(SettingsStoreTest, ASaveThroughALinkKeepsTheLinkAndThePermissions) {
+    const QString dotfile = home_.filePath(QStringLiteral("dotfiles/zel.conf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dotfile).path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(FilePath()).path()));
+    {
+        QFile file(dotfile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nexpand=1\n");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(dotfile).constData(), 0640), 0);
+    ASSERT_EQ(symlink("../dotfiles/zel.conf", QFile::encodeName(FilePath()).constData()), 0);
+
+    Store().SetDatabase(QStringLiteral("DEMO"));
+
+    char target[256] = {};
+    ASSERT_GT(readlink(QFile::encodeName(FilePath()).constData(), target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, "../dotfiles/zel.conf");
+    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\n"));
+    struct stat info {};
+    ASSERT_EQ(lstat(QFile::encodeName(dotfile).constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(QFileInfo(dotfile).path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              QStringList{QStringLiteral("zel.conf")});
 }
 
 TEST_F(SettingsStoreTest, AProfileThatIsNoRegularFileReadsEmptyAndIsNeverWritten) {
@@ -175,30 +230,33 @@ TEST_F(SettingsStoreTest, AProfileThatIsNoRegularFileReadsEmptyAndIsNeverWritten
         row.make(FilePath());
         const QFileInfo made(FilePath());
 
-        desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-        EXPECT_EQ(store.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 7), 7u);
-        EXPECT_FALSE(
-            store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 1));
+        desktop::SettingsStore store = Store();
+        store.SetDatabase(QStringLiteral("DEMO"));
+        EXPECT_EQ(store.Database(), QString());
 
         const QFileInfo after(FilePath());
         EXPECT_EQ(after.isSymLink(), made.isSymLink());
         EXPECT_FALSE(after.isFile());
         EXPECT_FALSE(QFileInfo::exists(elsewhere + "/missing"));
+        EXPECT_EQ(
+            QDir(home_.filePath(QStringLiteral("Tarnwick")))
+                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System | QDir::Hidden),
+            QStringList{QStringLiteral("zel.conf")});
     }
 }
 
 TEST_F(SettingsStoreTest, AWriteGivesUpOnAHeldLockAndSucceedsOnceItIsFree) {
     WriteFile("[Settings]\nexpand=1\n");
-    desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
+    desktop::SettingsStore store = Store();
     auto otherWriter = std::make_unique<QLockFile>(FilePath() + QStringLiteral(".lock"));
     ASSERT_TRUE(otherWriter->tryLock());
 
-    EXPECT_FALSE(store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 0));
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 7), 1u);
+    store.SetExpanded(false);
+    EXPECT_TRUE(store.Expanded());
 
     otherWriter.reset();
-    EXPECT_TRUE(store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 0));
-    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 7), 0u);
+    store.SetExpanded(false);
+    EXPECT_FALSE(store.Expanded());
 }
 
 TEST_F(SettingsStoreTest, AReadOnlyStoreKeepsItsValuesAndLosesWrites) {
@@ -217,12 +275,24 @@ TEST_F(SettingsStoreTest, AReadOnlyStoreKeepsItsValuesAndLosesWrites) {
         ASSERT_TRUE(QFile::setPermissions(home_.filePath(QStringLiteral("Tarnwick")),
                                           QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-        desktop::SettingsStore store(QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-        EXPECT_FALSE(
-            store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 0));
-        EXPECT_EQ(store.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("expand"), 7), 1u);
+        desktop::SettingsStore store = Store();
+        store.SetExpanded(false);
+        EXPECT_TRUE(store.Expanded());
     }
     QFile::setPermissions(home_.filePath(QStringLiteral("Tarnwick")), writable);
+}
+
+// A save renames a new file into place, which the folder alone would allow.
+TEST_F(SettingsStoreTest, AReadOnlyFileInAWritableFolderKeepsItsValues) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    }
+    WriteFile("[Settings]\nexpand=1\n");
+    ASSERT_TRUE(QFile::setPermissions(FilePath(), QFileDevice::ReadOwner));
+    desktop::SettingsStore store = Store();
+    store.SetExpanded(false);
+    EXPECT_TRUE(store.Expanded());
+    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\nexpand=1\n"));
 }
 
 }  // namespace

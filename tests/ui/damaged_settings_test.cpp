@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "dialog_fixture.h"
+#include "fake_files.h"
 
 namespace {
 
@@ -43,20 +44,6 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
 }
 
 const QByteArray kStored = "[Settings]\nexpand=1\ndatabase=DEMO\n";
-
-void Write(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-// A FIFO also stands in for a device: neither is a regular file, and a save that
-// replaced it would show as a regular file in its place.
-void MakeFifo(const QString& path) {
-    QDir().mkpath(QFileInfo(path).path());
-    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
-}
 
 void MakeLink(const QString& target, const QString& link) {
     ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
@@ -104,7 +91,7 @@ TEST_P(DamagedSettingsTest, StartsAndClosesAndWritesOnlyARegularFile) {
     const DamageCase& c = GetParam();
     ProfilePaths paths = Paths();
     ASSERT_TRUE(QDir().mkpath(paths.elsewhere));
-    Write(paths.file, kStored);
+    WriteFakeFile(paths.file, kStored);
     c.damage(paths);
     const QStringList folders{QFileInfo(paths.file).path(), paths.elsewhere};
     const QStringList before = Snapshot(folders);
@@ -146,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ProfileIsAFifo",
                    [](ProfilePaths& p) {
                        QFile::remove(p.file);
-                       MakeFifo(p.file);
+                       MakeFakeFifo(p.file);
                    },
                    false, false},
         DamageCase{"ProfileIsAFolder",
@@ -164,14 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"ProfileLinksToADevice",
                    [](ProfilePaths& p) {
                        QFile::remove(p.file);
-                       MakeFifo(p.elsewhere + QStringLiteral("/dev/zero"));
+                       MakeFakeFifo(p.elsewhere + QStringLiteral("/dev/zero"));
                        MakeLink(p.elsewhere + QStringLiteral("/dev/zero"), p.file);
                    },
                    false, false},
         DamageCase{"ProfileLinksToTheUsersOwnFile",
                    [](ProfilePaths& p) {
                        QFile::remove(p.file);
-                       Write(p.elsewhere + QStringLiteral("/dotfiles/zel.conf"), kStored);
+                       WriteFakeFile(p.elsewhere + QStringLiteral("/dotfiles/zel.conf"), kStored);
                        MakeLink(p.elsewhere + QStringLiteral("/dotfiles/zel.conf"), p.file);
                    },
                    true, true},
@@ -181,32 +168,35 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 512; ++i) {
                            bytes += static_cast<char>((i * 37) % 256);
                        }
-                       Write(p.file, bytes);
+                       WriteFakeFile(p.file, bytes);
                    },
                    false, true},
-        DamageCase{
-            "ProfileIsNotUtf8",
-            [](ProfilePaths& p) { Write(p.file, kStored + "note=caf\xe9\n\xff\xfe=\x80\xc3\n"); },
-            true, true},
+        DamageCase{"ProfileIsNotUtf8",
+                   [](ProfilePaths& p) {
+                       WriteFakeFile(p.file, kStored + "note=caf\xe9\n\xff\xfe=\x80\xc3\n");
+                   },
+                   true, true},
         // QSettings reads a section only when it is asked for one of its values, or
         // when it saves.
-        DamageCase{
-            "ProfileHasALineWithoutAValue",
-            [](ProfilePaths& p) { Write(p.file, kStored + "[Other]\na line without a value\n"); },
-            true, true},
-        DamageCase{"ProfileHasAnUnclosedSection",
-                   [](ProfilePaths& p) { Write(p.file, "[Settings\nexpand=1\ndatabase=DEMO\n"); },
+        DamageCase{"ProfileHasALineWithoutAValue",
+                   [](ProfilePaths& p) {
+                       WriteFakeFile(p.file, kStored + "[Other]\na line without a value\n");
+                   },
                    true, true},
+        DamageCase{
+            "ProfileHasAnUnclosedSection",
+            [](ProfilePaths& p) { WriteFakeFile(p.file, "[Settings\nexpand=1\ndatabase=DEMO\n"); },
+            true, true},
         DamageCase{"LockIsAFolder", [](ProfilePaths& p) { QDir().mkpath(p.lock); }, true, false},
         DamageCase{"LockIsADanglingLink",
                    [](ProfilePaths& p) {
                        MakeLink(p.elsewhere + QStringLiteral("/missing.lock"), p.lock);
                    },
                    true, false},
-        DamageCase{"LockIsAFifo", [](ProfilePaths& p) { MakeFifo(p.lock); }, true, false},
+        DamageCase{"LockIsAFifo", [](ProfilePaths& p) { MakeFakeFifo(p.lock); }, true, false},
         DamageCase{"LockLinksToADevice",
                    [](ProfilePaths& p) {
-                       MakeFifo(p.elsewhere + QStringLiteral("/dev/null"));
+                       MakeFakeFifo(p.elsewhere + QStringLiteral("/dev/null"));
                        MakeLink(p.elsewhere + QStringLiteral("/dev/null"), p.lock);
                    },
                    true, false},
@@ -217,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true, false},
         // A lock left by a writer that has gone is taken over.
-        DamageCase{"LockIsLeftOver", [](ProfilePaths& p) { Write(p.lock, "2147483647\nzel\n\n"); },
-                   true, true}),
+        DamageCase{"LockIsLeftOver",
+                   [](ProfilePaths& p) { WriteFakeFile(p.lock, "2147483647\nzel\n\n"); }, true,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,18 +2,20 @@
 
 #include <dlfcn.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QTest>
 #include <cstdlib>
+#include <optional>
+
+#include "desktop/ini_text.h"
 
 void DialogTest::SetUp() {
     ASSERT_TRUE(folder_.isValid());
-    // QSettings keeps the folder it found first; it is told of each new one.
+    // Nothing the dialog does may reach the profile of the user running the tests.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("config"))));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       folder_.filePath(QStringLiteral("config")));
 
     const QString state = folder_.filePath(QStringLiteral("state.json"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_STATE), state));
@@ -25,16 +27,28 @@ void DialogTest::TearDown() {
     dialog_.reset();
 }
 
+// Through the profile's bytes rather than a QSettings on the file: QSettings
+// keeps what it read of a file for the whole process and trusts it while the
+// file's size and time look unchanged, which a save by the dialog within the same
+// millisecond can leave them.
 void DialogTest::Store(const char* entry, const QVariant& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tarnwick"),
-                       QStringLiteral("zel"));
-    settings.setValue(QStringLiteral("Settings/") + QString::fromLatin1(entry), value);
+    QDir().mkpath(QFileInfo(ProfilePath()).path());
+    QFile file(ProfilePath());
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    const std::optional<QByteArray> after = desktop::IniWithValue(
+        before, QStringLiteral("Settings/") + QString::fromLatin1(entry), value);
+    ASSERT_TRUE(after);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(*after), after->size());
 }
 
 QVariant DialogTest::Stored(const char* entry) const {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                             QStringLiteral("Tarnwick"), QStringLiteral("zel"));
-    return settings.value(QStringLiteral("Settings/") + QString::fromLatin1(entry));
+    QFile file(ProfilePath());
+    return file.open(QIODevice::ReadOnly)
+               ? desktop::IniValue(file.readAll(),
+                                   QStringLiteral("Settings/") + QString::fromLatin1(entry))
+               : QVariant();
 }
 
 QString DialogTest::ProfilePath() const {
@@ -42,7 +56,8 @@ QString DialogTest::ProfilePath() const {
 }
 
 CZelDlg& DialogTest::Open() {
-    dialog_ = std::make_unique<CZelDlg>();
+    settings_ = std::make_unique<desktop::SettingsStore>(ProfilePath());
+    dialog_ = std::make_unique<CZelDlg>(*settings_);
     dialog_->show();
     return *dialog_;
 }

@@ -33,7 +33,7 @@ public:
     QVariant Stored(const char* entry) const;
     QString ProfilePath() const;
 
-    // Constructs the dialog and shows it, which initialises it.
+    // Constructs the dialog over the profile and shows it, which initialises it.
     CZelDlg& Open();
     CZelDlg& dialog() { return *dialog_; }
 
@@ -59,5 +59,6 @@ public:
 
 protected:
     QTemporaryDir folder_;
+    std::unique_ptr<desktop::SettingsStore> settings_;
     std::unique_ptr<CZelDlg> dialog_;
 };

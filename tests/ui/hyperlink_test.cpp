@@ -165,7 +165,6 @@ TEST_F(HyperLinkTest, UnderlineFollowsTheModeAndTheHover) {
         bool plain, hovering, afterLeaving;
     } rows[] = {
         {WhileHovering, "while hovering", false, true, false},
-        {Never, "never", false, false, false},
         {Always, "always", true, true, true},
     };
     CHyperLink* link = AddLink(QStringLiteral("underline me"));

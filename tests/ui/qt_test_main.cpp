@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     setenv("ZEL_OCI_LIBRARY", OCISIM_LIBRARY, 1);
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QCoreApplication::setApplicationName(QStringLiteral("zel"));
     return RUN_ALL_TESTS();
 }
