@@ -37,6 +37,9 @@ Account account_from_json(const json& j) {
     a.directory = value_or<std::string>(j, "directory", "");
     a.may_alter_users = value_or(j, "may_alter_users", false);
     a.may_read_version = value_or(j, "may_read_version", false);
+    a.lock_timed = value_or(j, "lock_timed", false);
+    a.expiry_date = value_or<std::string>(j, "expiry_date", "");
+    a.may_read_users = value_or(j, "may_read_users", false);
     if (a.identification != "password" && a.identification != "external" &&
         a.identification != "global") {
         throw std::runtime_error("unknown identification \"" + a.identification + "\"");
@@ -58,6 +61,16 @@ json account_to_json(const Account& a) {
     j["expires_soon"] = a.expires_soon;
     j["may_alter_users"] = a.may_alter_users;
     j["may_read_version"] = a.may_read_version;
+    // Written only where they are set, so older stores read back unchanged.
+    if (a.lock_timed) {
+        j["lock_timed"] = true;
+    }
+    if (!a.expiry_date.empty()) {
+        j["expiry_date"] = a.expiry_date;
+    }
+    if (a.may_read_users) {
+        j["may_read_users"] = true;
+    }
     return j;
 }
 

@@ -16,13 +16,19 @@ namespace ocisim {
 struct Account {
     std::string verifier;
     bool locked = false;
+    // Locked by too many failed sign-ins, for a time; only with `locked`.
+    bool lock_timed = false;
     bool expired = false;
+    // In the grace period, where DBA_USERS says EXPIRED(GRACE).
     bool expires_soon = false;
+    // "YYYY-MM-DD"; empty: the password never expires.
+    std::string expiry_date;
     std::string identification = "password";  // "password", "external" or "global"
     std::string certificate;                  // the "as" text of external identification
     std::string directory;                    // the "as" text of global identification
     bool may_alter_users = false;
     bool may_read_version = false;
+    bool may_read_users = false;  // may read DBA_USERS
 };
 
 struct Database {

@@ -11,22 +11,26 @@
 #include "terminal/parallel_options.h"
 
 namespace terminal {
-namespace {
-
-using account::PasswordType;
 
 void DefineUser(CLI::App& command, AccountChange& change, const char* description) {
     command.add_option("USER", change.username, description)->required();
 }
 
-// Runs the change once the -d lists name the databases; gives the exit status.
-int ChangeOnListedDatabases(const char* name, const std::vector<std::string>& lists,
-                            AccountChange& change, Console& console) {
+int RunOnListedDatabases(const char* name, const std::vector<std::string>& lists,
+                         AccountChange& change, Console& console, DatabasesRun run) {
     if (const auto refusal = ReadDatabaseList(lists, change.aliases)) {
         WriteUsageError(console.err, refusal->text, name);
         return kUsageError;
     }
-    return ChangeAccounts(change, console);
+    return run(change, console);
+}
+
+void DefineAdministrator(CLI::App& command, AccountChange& change) {
+    command
+        .add_option("--dba", change.dbaAccount,
+                    "The administrator to sign in as; '' signs in with external credentials")
+        ->required()
+        ->type_name("ACCOUNT");
 }
 
 void DefineInputAndOutput(CLI::App& command, AccountChange& change) {
@@ -34,10 +38,17 @@ void DefineInputAndOutput(CLI::App& command, AccountChange& change) {
                      "Read the passwords from standard input, one a line, in the order of "
                      "the prompts");
     command.add_flag("--json", change.json, "Write one JSON object per database, nothing else");
-    command.add_flag("--dry-run", change.dryRun,
-                     "Sign in and show what would be changed; change nothing");
     DefineParallelOptions(command, change.parallel);
 }
+
+namespace {
+
+void DefineDryRun(CLI::App& command, AccountChange& change) {
+    command.add_flag("--dry-run", change.dryRun,
+                     "Sign in and show what would be changed; change nothing");
+}
+
+using account::PasswordType;
 
 class PasswdCommand : public Subcommand {
 public:
@@ -49,10 +60,11 @@ public:
         DefineUser(command, change_, "Your user name");
         DefineDatabaseOption(command, databaseLists_);
         DefineInputAndOutput(command, change_);
+        DefineDryRun(command, change_);
     }
 
     int Run(Console& console) override {
-        return ChangeOnListedDatabases(Name(), databaseLists_, change_, console);
+        return RunOnListedDatabases(Name(), databaseLists_, change_, console, ChangeAccounts);
     }
 
 private:
@@ -74,12 +86,7 @@ public:
             "state is left as it is.");
         DefineUser(command, change_, "The account to change");
         DefineDatabaseOption(command, databaseLists_);
-        command
-            .add_option("--dba", change_.dbaAccount,
-                        "The administrator to sign in as; '' signs in with external "
-                        "credentials")
-            ->required()
-            ->type_name("ACCOUNT");
+        DefineAdministrator(command, change_);
         password_ =
             command.add_flag("--password")->description("Set a new password (asked for twice)");
         hash_ =
@@ -107,6 +114,7 @@ public:
         lock_->excludes(unlock_);
         command.add_flag("--expire", change_.expire, "Expire the account's password");
         DefineInputAndOutput(command, change_);
+        DefineDryRun(command, change_);
     }
 
     int Run(Console& console) override {
@@ -128,7 +136,7 @@ public:
                             Name());
             return kUsageError;
         }
-        return ChangeOnListedDatabases(Name(), databaseLists_, change_, console);
+        return RunOnListedDatabases(Name(), databaseLists_, change_, console, ChangeAccounts);
     }
 
 private:

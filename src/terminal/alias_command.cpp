@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aliases/alias_files.h"
 #include "aliases/alias_search.h"
 #include "db/oci_loader.h"
 #include "terminal/console.h"

@@ -18,13 +18,12 @@
 #include "terminal/usage_error.h"
 
 namespace terminal {
-namespace {
 
-// The databases in the order given (ReadDatabaseList made each name once); none is the
-// client's default database.
 std::vector<std::string> Databases(const AccountChange& change) {
     return change.aliases.empty() ? std::vector<std::string>{std::string()} : change.aliases;
 }
+
+namespace {
 
 // Says the refusal, if any; true when there was one.
 bool Refused(const std::optional<account::Refusal>& refusal, Console& console) {

@@ -15,6 +15,7 @@
 #include "terminal/command_options.h"
 #include "terminal/exit_status.h"
 #include "terminal/help_formatter.h"
+#include "terminal/status_command.h"
 #include "terminal/usage_error.h"
 #include "terminal/written_output.h"
 
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Subcommand>> Subcommands() {
     std::vector<std::unique_ptr<Subcommand>> all;
     all.push_back(MakePasswdCommand());
     all.push_back(MakeAlterCommand());
+    all.push_back(MakeStatusCommand());
     all.push_back(MakeAliasesCommand());
     return all;
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "product/link_addresses.h"
+#include "terminal/json_line.h"
 #include "terminal/visible_text.h"
 
 namespace terminal {
@@ -118,11 +119,7 @@ public:
         object["expired"] = effects.expired;
         object["timed_out"] = outcome.timedOut;
         object["uncertain"] = outcome.uncertain;
-        // Texts are UTF-8 as typed and as the client gives them; a byte that is not UTF-8
-        // shows as U+FFFD.
-        console_.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                     << "\n"
-                     << std::flush;
+        WriteJsonLine(console_.out, object);
     }
 
     void Finish(int, int) override {}

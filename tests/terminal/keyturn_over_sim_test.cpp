@@ -19,6 +19,7 @@
 #include "alias_test_files.h"
 #include "db/oci_loader.h"
 #include "environment_variable.h"
+#include "keyturn_runner.h"
 #include "product/keyturn_config.h"
 #include "product/link_addresses.h"
 #include "sim_state.h"
@@ -31,54 +32,9 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs keyturn with `input` on its standard input and no terminal to prompt on, writing
-// to the streams given.
-int RunOn(const std::vector<std::string>& args, const std::string& input, std::ostream& out,
-          std::ostream& err, bool outIsTerminal = false) {
-    int pipeEnds[2];
-    EXPECT_EQ(pipe(pipeEnds), 0);
-    EXPECT_EQ(write(pipeEnds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-    close(pipeEnds[1]);
-    Console console{out, err, pipeEnds[0], "/nonexistent/tty", outIsTerminal};
-    std::vector<const char*> argv = {"keyturn"};
-    for (const std::string& arg : args) {
-        argv.push_back(arg.c_str());
-    }
-    const int status = RunKeyturn(static_cast<int>(argv.size()), argv.data(), console);
-    close(pipeEnds[0]);
-    return status;
-}
-
-Ran Keyturn(const std::vector<std::string>& args, const std::string& input = "",
-            bool outIsTerminal = false) {
-    std::ostringstream out;
-    std::ostringstream err;
-    Ran ran;
-    ran.status = RunOn(args, input, out, err, outIsTerminal);
-    ran.out = out.str();
-    ran.err = err.str();
-    return ran;
-}
-
 std::vector<std::string> With(std::vector<std::string> args, const std::string& more) {
     args.push_back(more);
     return args;
-}
-
-// What --json wrote: one object a line.
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-    std::vector<nlohmann::json> objects;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        objects.push_back(nlohmann::json::parse(line));
-    }
-    return objects;
 }
 
 std::string Page(int code) {
