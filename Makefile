@@ -44,6 +44,7 @@ demo: build
 
 package: build
 	@cd $(BUILD) && cpack
+	@ansible-galaxy collection build --force --output-path $(BUILD) ansible/ansible_collections/tarnwick/keyturn
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

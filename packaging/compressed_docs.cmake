@@ -19,19 +19,21 @@ function(keyturn_install_compressed file destination)
     install(FILES ${file}.gz DESTINATION ${destination} COMPONENT keyturn)
 endfunction()
 
-# keyturn_install_man_page(<roff source>) installs a manual page: its section
-# is the source's extension (zel.1 goes to man1), and @VARIABLE@ references
-# in it are filled in first, so that its header carries this release's
-# version and date (@PROJECT_VERSION@, @KEYTURN_RELEASE_DATE@). Call it from
+# keyturn_install_man_page(<template>) installs a manual page from its template
+# (doc/zel.1.in): @VARIABLE@ references in it are filled in first, so that its
+# header carries this release's version and date (@PROJECT_VERSION@,
+# @KEYTURN_RELEASE_DATE@), into <build>/man/<page>, where the tests read it too;
+# its section is the page's extension (zel.1 goes to man1). Call it from
 # packaging/, where the release date is known.
-function(keyturn_install_man_page source)
-    get_filename_component(source ${source} ABSOLUTE)
-    get_filename_component(page ${source} NAME)
-    if(NOT page MATCHES "\\.([1-9])$")
-        message(FATAL_ERROR "keyturn_install_man_page: ${page} does not end in a section number")
+function(keyturn_install_man_page template)
+    get_filename_component(template ${template} ABSOLUTE)
+    get_filename_component(name ${template} NAME)
+    if(NOT name MATCHES "^(.+\\.([1-9]))\\.in$")
+        message(FATAL_ERROR "keyturn_install_man_page: ${name} is not named PAGE.SECTION.in")
     endif()
-    set(section ${CMAKE_MATCH_1})
+    set(page ${CMAKE_MATCH_1})
+    set(section ${CMAKE_MATCH_2})
     set(configured ${CMAKE_BINARY_DIR}/man/${page})
-    configure_file(${source} ${configured} @ONLY)
+    configure_file(${template} ${configured} @ONLY)
     keyturn_install_compressed(${configured} ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()

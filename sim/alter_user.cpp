@@ -212,6 +212,8 @@ std::optional<OraError> apply_alter_user(const AlterUser& change, Database& data
     }
     if (change.lock) {
         account.locked = *change.lock;
+        // Locked by hand or unlocked, the account keeps no timed lock.
+        account.lock_timed = false;
     }
     if (change.expire) {
         account.expired = true;

@@ -72,6 +72,49 @@ std::variant<Output, OraError> write_integer(unsigned char* target, oci::sb4 siz
     return Output::done;
 }
 
+template <class T>
+void set_at(T* array, std::size_t index, T value) {
+    if (array != nullptr) {
+        array[index] = value;
+    }
+}
+
+std::variant<Output, OraError> write_null(const Define& define, std::size_t index) {
+    if (define.indicator == nullptr) {
+        return ora(1405);
+    }
+    set_at(define.indicator, index, static_cast<oci::sb2>(-1));
+    set_at(define.return_code, index, static_cast<oci::ub2>(1405));
+    return Output::done;
+}
+
+void set_present(const Define& define, std::size_t index) {
+    set_at(define.indicator, index, static_cast<oci::sb2>(0));
+    set_at(define.return_code, index, static_cast<oci::ub2>(0));
+}
+
+// Into SQLT_STR (terminated) or SQLT_CHR; a text cut to fit says so in the
+// indicator and the column's code.
+std::variant<Output, OraError> copy_text(const Define& define, std::size_t index,
+                                         const std::string& text) {
+    auto* target = static_cast<unsigned char*>(define.value) +
+                   index * static_cast<std::size_t>(define.value_size);
+    const bool terminated = define.type == oci::SQLT_STR;
+    const std::size_t room = static_cast<std::size_t>(define.value_size) - (terminated ? 1 : 0);
+    const std::size_t copied = std::min(room, text.size());
+    std::memcpy(target, text.data(), copied);
+    if (terminated) {
+        target[copied] = '\0';
+    }
+    set_at(define.length, index, static_cast<oci::ub2>(copied));
+    if (copied < text.size()) {
+        set_at(define.indicator, index, static_cast<oci::sb2>(text.size()));
+        set_at(define.return_code, index, static_cast<oci::ub2>(1406));
+        return Output::truncated;
+    }
+    return Output::done;
+}
+
 }  // namespace
 
 bool supported_define(oci::ub2 type, oci::sb4 size) {
@@ -92,26 +135,15 @@ std::variant<Output, OraError> write_row(const Define& define, std::size_t index
                                          const std::optional<double>& value) {
     auto* target = static_cast<unsigned char*>(define.value) +
                    index * static_cast<std::size_t>(define.value_size);
-    auto set = [index](auto* array, auto v) {
-        if (array != nullptr) {
-            array[index] = v;
-        }
-    };
     if (!value) {
-        if (define.indicator == nullptr) {
-            return ora(1405);
-        }
-        set(define.indicator, static_cast<oci::sb2>(-1));
-        set(define.return_code, static_cast<oci::ub2>(1405));
-        return Output::done;
+        return write_null(define, index);
     }
-    set(define.indicator, static_cast<oci::sb2>(0));
-    set(define.return_code, static_cast<oci::ub2>(0));
+    set_present(define, index);
     switch (define.type) {
         case oci::SQLT_INT: {
             auto written = write_integer(target, define.value_size, *value);
             if (std::holds_alternative<Output>(written)) {
-                set(define.length, static_cast<oci::ub2>(define.value_size));
+                set_at(define.length, index, static_cast<oci::ub2>(define.value_size));
             }
             return written;
         }
@@ -121,27 +153,23 @@ std::variant<Output, OraError> write_row(const Define& define, std::size_t index
             } else {
                 put(target, *value);
             }
-            set(define.length, static_cast<oci::ub2>(define.value_size));
+            set_at(define.length, index, static_cast<oci::ub2>(define.value_size));
             return Output::done;
-        default: {
-            const std::string text = number_text(*value);
-            const bool terminated = define.type == oci::SQLT_STR;
-            const std::size_t room =
-                static_cast<std::size_t>(define.value_size) - (terminated ? 1 : 0);
-            const std::size_t copied = std::min(room, text.size());
-            std::memcpy(target, text.data(), copied);
-            if (terminated) {
-                target[copied] = '\0';
-            }
-            set(define.length, static_cast<oci::ub2>(copied));
-            if (copied < text.size()) {
-                set(define.indicator, static_cast<oci::sb2>(text.size()));
-                set(define.return_code, static_cast<oci::ub2>(1406));
-                return Output::truncated;
-            }
-            return Output::done;
-        }
+        default:
+            return copy_text(define, index, number_text(*value));
     }
+}
+
+std::variant<Output, OraError> write_text(const Define& define, std::size_t index,
+                                          const std::optional<std::string>& value) {
+    if (define.type != oci::SQLT_STR && define.type != oci::SQLT_CHR) {
+        return ora(932);
+    }
+    if (!value) {
+        return write_null(define, index);
+    }
+    set_present(define, index);
+    return copy_text(define, index, *value);
 }
 
 }  // namespace ocisim

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "error_texts.h"
@@ -21,5 +22,8 @@ enum class Output { done, truncated };
 // there (NULL without an indicator, an integer overflow).
 std::variant<Output, OraError> write_row(const Define& define, std::size_t index,
                                          const std::optional<double>& value);
+// The same for a text column, into SQLT_STR or SQLT_CHR.
+std::variant<Output, OraError> write_text(const Define& define, std::size_t index,
+                                          const std::optional<std::string>& value);
 
 }  // namespace ocisim

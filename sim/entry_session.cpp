@@ -208,26 +208,32 @@ sword OCIPasswordChange(OCISvcCtx* svchp, OCIError* errhp, const OraText* user_n
         } else if (active_session(sim.handles, *service) == nullptr) {
             return fail(error, ora(1012));
         }
-        Database* database = sim.state.database(server->database);
-        if (database == nullptr) {
-            return fail(error, ora(3114));
-        }
-        auto proven = authenticate(*database, user, old_password.view());
-        if (auto* refused = std::get_if<OraError>(&proven)) {
-            return fail(error, *refused);
-        }
-        if (new_password.empty()) {
-            return fail(error, ora(988));
-        }
-        const std::string name = std::get<std::string>(proven);
-        State next = sim.state;
-        Account& account = next.database(server->database)->accounts.at(name);
-        account.verifier = make_verifier(new_password.view(), random_salt());
-        account.expired = false;
-        account.expires_soon = false;
-        if (auto failed = sim.commit(std::move(next))) {
+        // Proven against the store as it is now: another process may have changed the
+        // password since this one read it.
+        std::string name;
+        auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
+            Database* database = next.database(server->database);
+            if (database == nullptr) {
+                return ora(3114);
+            }
+            auto proven = authenticate(*database, user, old_password.view());
+            if (auto* refused = std::get_if<OraError>(&proven)) {
+                return *refused;
+            }
+            if (new_password.empty()) {
+                return ora(988);
+            }
+            name = std::get<std::string>(proven);
+            Account& account = database->accounts.at(name);
+            account.verifier = make_verifier(new_password.view(), random_salt());
+            account.expired = false;
+            account.expires_soon = false;
+            return std::nullopt;
+        });
+        if (failed) {
             return fail(error, std::move(*failed));
         }
+        call.answer_after_change(server->database);
         if (authenticating) {
             begin(*session, *service, *server, name);
         }

@@ -1,10 +1,14 @@
 // Statements: the administrator's ALTER USER and the release probe.
 
+#include <cstring>
+
 #include "alter_user.h"
 #include "ascii_case.h"
 #include "define_output.h"
 #include "oci_entry_points.h"
 #include "session_access.h"
+#include "sql_lexer.h"
+#include "user_status.h"
 #include "version_probe.h"
 
 using namespace ocisim;
@@ -73,6 +77,7 @@ void prepare(Statement& statement, std::string_view text) {
     statement.statement_type = statement_type(text);
     close_cursor(statement);
     statement.defines.clear();
+    statement.binds.clear();
 }
 
 void log_statement(CallLine& line, const Registry& handles, const void* stmt, const void* err,
@@ -89,14 +94,7 @@ sword fetch_rows(Statement& statement, ErrorHandle* error, ub4 rows) {
     if (!statement.cursor_open) {
         return fail(error, ora(1002));
     }
-    const Define* define = nullptr;
-    for (const auto& candidate : statement.defines) {
-        if (candidate->position != 1) {
-            return fail(error, ora(1007));
-        }
-        define = candidate.get();
-    }
-    if (define == nullptr) {
+    if (statement.defines.empty()) {
         return fail(error, ora(24374));
     }
     bool truncated = false;
@@ -108,24 +106,88 @@ sword fetch_rows(Statement& statement, ErrorHandle* error, ub4 rows) {
         if (row.error) {
             return fail(error, *row.error);
         }
-        auto written = write_row(*define, i, row.value);
-        if (auto* refused = std::get_if<OraError>(&written)) {
-            return fail(error, *refused);
+        // A number row has its one column; a text row as many as were selected.
+        const std::size_t columns = row.texts.empty() ? 1 : row.texts.size();
+        for (const auto& define : statement.defines) {
+            if (define->position > columns) {
+                return fail(error, ora(1007));
+            }
+            auto written = row.texts.empty()
+                               ? write_row(*define, i, row.value)
+                               : write_text(*define, i, row.texts[define->position - 1]);
+            if (auto* refused = std::get_if<OraError>(&written)) {
+                return fail(error, *refused);
+            }
+            truncated = truncated || std::get<Output>(written) == Output::truncated;
         }
-        truncated = truncated || std::get<Output>(written) == Output::truncated;
         ++statement.row_count;
     }
     return truncated ? warn(error, ora(24345)) : OCI_SUCCESS;
 }
 
+// The bound value of a placeholder as the caller's buffer holds it now;
+// none for a NULL.
+std::variant<std::optional<std::string>, OraError> bound_text(const Statement& statement,
+                                                              const std::string& placeholder) {
+    for (const auto& bind : statement.binds) {
+        if (bind->placeholder != placeholder) {
+            continue;
+        }
+        if (bind->indicator != nullptr && *bind->indicator == -1) {
+            return std::optional<std::string>();
+        }
+        const auto* bytes = static_cast<const char*>(bind->value);
+        const auto size = static_cast<std::size_t>(bind->value_size);
+        // SQLT_STR ends at its NUL; SQLT_CHR is exactly value_sz bytes.
+        return std::optional<std::string>(bind->type == SQLT_STR
+                                              ? std::string(bytes, strnlen(bytes, size))
+                                              : std::string(bytes, size));
+    }
+    return ora(1008);
+}
+
+sword run_user_status(Statement& statement, ErrorHandle* error, const Database& database,
+                      const UserStatusQuery& query, ub4 iters, ub4 mode) {
+    if (auto refused = check_release(query, database)) {
+        return fail(error, *refused);
+    }
+    close_cursor(statement);
+    if ((mode & OCI_DESCRIBE_ONLY) != 0) {
+        return OCI_SUCCESS;
+    }
+    auto name = bound_text(statement, query.placeholder);
+    if (auto* refused = std::get_if<OraError>(&name)) {
+        return fail(error, *refused);
+    }
+    // username = NULL is true for no row.
+    if (const auto& given = std::get<std::optional<std::string>>(name)) {
+        statement.rows = evaluate(query, database, *given);
+    }
+    statement.cursor_open = true;
+    return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
+}
+
 sword run_query(Statement& statement, ErrorHandle* error, const Database& database,
                 const Session& session, ub4 iters, ub4 mode) {
+    const auto reader_entry = database.accounts.find(session.account);
+    const Account* reader =
+        reader_entry == database.accounts.end() ? nullptr : &reader_entry->second;
+    if (auto status = parse_user_status(statement.text.view())) {
+        // A view the reader may not see does not exist for him, whatever the select says.
+        if (reader == nullptr || !reader->may_read_users) {
+            return fail(error, ora(942));
+        }
+        if (auto* refused = std::get_if<OraError>(&*status)) {
+            return fail(error, *refused);
+        }
+        return run_user_status(statement, error, database, std::get<UserStatusQuery>(*status),
+                               iters, mode);
+    }
     auto parsed = parse_select(statement.text.view());
     if (auto* refused = std::get_if<OraError>(&parsed)) {
         return fail(error, *refused);
     }
-    const auto reader = database.accounts.find(session.account);
-    if (reader == database.accounts.end() || !reader->second.may_read_version) {
+    if (reader == nullptr || !reader->may_read_version) {
         return fail(error, ora(942));
     }
     close_cursor(statement);
@@ -146,12 +208,14 @@ sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error,
             if (auto* refused = std::get_if<OraError>(&parsed)) {
                 return fail(error, *refused);
             }
-            State next = sim.state;
-            if (auto refused = apply_alter_user(std::get<AlterUser>(parsed),
-                                                *next.database(database), session.account)) {
-                return fail(error, *refused);
-            }
-            if (auto failed = sim.commit(std::move(next))) {
+            auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
+                Database* changed = next.database(database);
+                if (changed == nullptr) {
+                    return ora(3114);
+                }
+                return apply_alter_user(std::get<AlterUser>(parsed), *changed, session.account);
+            });
+            if (failed) {
                 return fail(error, std::move(*failed));
             }
             return OCI_SUCCESS;
@@ -163,6 +227,27 @@ sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error,
         default:
             return fail(error, ora(900));
     }
+}
+
+// Whether the statement holds the placeholder, given with its colon, in
+// any letter case.
+bool names_placeholder(std::string_view text, std::string_view placeholder) {
+    if (placeholder.size() < 2 || placeholder[0] != ':') {
+        return false;
+    }
+    auto tokenized = tokenize(text);
+    if (std::holds_alternative<OraError>(tokenized)) {
+        return false;
+    }
+    Tokens& tokens = std::get<Tokens>(tokenized);
+    bool found = false;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        found = found || (tokens[i].is_symbol(':') && tokens[i + 1].kind == Token::Kind::word &&
+                          same_ignoring_ascii_case(tokens[i + 1].value, placeholder.substr(1)));
+    }
+    // The statement may carry a password: its tokens go as they came.
+    wipe(tokens);
+    return found;
 }
 
 sword fetch(Call& call, OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation, ub4 mode) {
@@ -298,7 +383,11 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
         if (iters == 0) {
             return fail(error, ora(24333));
         }
-        return run_change(sim, *statement, error, server->database, *session);
+        const sword status = run_change(sim, *statement, error, server->database, *session);
+        if (status == OCI_SUCCESS) {
+            call.answer_after_change(server->database);
+        }
+        return status;
     });
 }
 
@@ -336,6 +425,54 @@ sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnp, OCIError* errhp, ub4 pos
         if (defnp != nullptr) {
             *defnp = reinterpret_cast<OCIDefine*>(define);
         }
+        return OCI_SUCCESS;
+    });
+}
+
+sword OCIBindByName(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, const OraText* placeholder,
+                    sb4 placeh_len, void* valuep, sb4 value_sz, ub2 dty, void* indp, ub2*, ub2*,
+                    ub4 maxarr_len, ub4*, ub4 mode) {
+    Call call("OCIBindByName");
+    auto& handles = call.sim().handles;
+    // A negative length: the placeholder ends at its NUL.
+    const auto name = placeh_len < 0 ? std::string_view(reinterpret_cast<const char*>(placeholder))
+                                     : text_of(placeholder, static_cast<ub4>(placeh_len));
+    // The value is never logged: a bound value may be anything.
+    call.line()
+        .field("stmt", handle_name(handles, stmtp))
+        .field("err", handle_name(handles, errhp))
+        .quoted("placeholder", name)
+        .field("dty", data_type_name(dty))
+        .number("size", value_sz)
+        .number("maxarr_len", maxarr_len)
+        .field("mode", mode_name(mode, {}));
+    auto* statement = handles.find<Statement>(stmtp);
+    auto* error = handles.find<ErrorHandle>(errhp);
+    if (statement == nullptr || error == nullptr || placeholder == nullptr) {
+        return call.finish(OCI_INVALID_HANDLE, nullptr);
+    }
+    return call.run(error, "", [&] {
+        if (!statement->prepared || !names_placeholder(statement->text.view(), name)) {
+            return fail(error, ora(1036));
+        }
+        if (valuep == nullptr || value_sz < 0 || (dty != SQLT_CHR && dty != SQLT_STR) ||
+            maxarr_len != 0) {
+            return fail(error, ora(932));
+        }
+        auto bind = std::make_unique<Bind>();
+        for (char c : name.substr(1)) {
+            bind->placeholder += ascii_upper(c);
+        }
+        bind->value = valuep;
+        bind->value_size = value_sz;
+        bind->type = dty;
+        bind->indicator = static_cast<const sb2*>(indp);
+        std::erase_if(statement->binds,
+                      [&](const auto& held) { return held->placeholder == bind->placeholder; });
+        if (bindpp != nullptr) {
+            *bindpp = reinterpret_cast<OCIBind*>(bind.get());
+        }
+        statement->binds.push_back(std::move(bind));
         return OCI_SUCCESS;
     });
 }

@@ -78,8 +78,20 @@ struct Define {
     oci::ub2* return_code = nullptr;
 };
 
+// A placeholder's value as OCIBindByName gave it: read from the caller's
+// buffer when the statement runs, as the client does.
+struct Bind {
+    std::string placeholder;  // upper-cased, without its colon
+    const void* value = nullptr;
+    oci::sb4 value_size = 0;
+    oci::ub2 type = 0;
+    const oci::sb2* indicator = nullptr;
+};
+
 struct Row {
-    std::optional<double> value;    // none: NULL
+    std::optional<double> value;  // none: NULL
+    // A row of texts, one per column, in place of `value`; none: NULL.
+    std::vector<std::optional<std::string>> texts;
     std::optional<OraError> error;  // raised when this row is fetched
 };
 
@@ -96,6 +108,7 @@ struct Statement : Handle {
     std::size_t next_row = 0;
     oci::ub4 row_count = 0;
     std::vector<std::unique_ptr<Define>> defines;
+    std::vector<std::unique_ptr<Bind>> binds;
 };
 
 class Registry {

@@ -28,6 +28,7 @@ struct OCISvcCtx;
 struct OCISession;
 struct OCIStmt;
 struct OCIDefine;
+struct OCIBind;
 struct OCISnapshot;
 
 using MallocFn = void* (*)(void* ctxp, std::size_t size);

@@ -82,6 +82,12 @@ OCISIM_EXPORT ocisim::oci::sword OCIDefineByPos(
     ocisim::oci::OCIStmt* stmtp, ocisim::oci::OCIDefine** defnp, ocisim::oci::OCIError* errhp,
     ocisim::oci::ub4 position, void* valuep, ocisim::oci::sb4 value_sz, ocisim::oci::ub2 dty,
     void* indp, ocisim::oci::ub2* rlenp, ocisim::oci::ub2* rcodep, ocisim::oci::ub4 mode);
+OCISIM_EXPORT ocisim::oci::sword OCIBindByName(
+    ocisim::oci::OCIStmt* stmtp, ocisim::oci::OCIBind** bindpp, ocisim::oci::OCIError* errhp,
+    const ocisim::oci::OraText* placeholder, ocisim::oci::sb4 placeh_len, void* valuep,
+    ocisim::oci::sb4 value_sz, ocisim::oci::ub2 dty, void* indp, ocisim::oci::ub2* alenp,
+    ocisim::oci::ub2* rcodep, ocisim::oci::ub4 maxarr_len, ocisim::oci::ub4* curelep,
+    ocisim::oci::ub4 mode);
 OCISIM_EXPORT ocisim::oci::sword OCIStmtFetch(ocisim::oci::OCIStmt* stmtp,
                                               ocisim::oci::OCIError* errhp, ocisim::oci::ub4 nrows,
                                               ocisim::oci::ub2 orientation, ocisim::oci::ub4 mode);

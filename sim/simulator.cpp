@@ -1,8 +1,12 @@
 #include "simulator.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 namespace ocisim {
 
@@ -24,18 +28,29 @@ bool Simulator::reload() {
     }
 }
 
-std::optional<OraError> Simulator::commit(State next) {
-    if (!state_path.empty()) {
-        try {
-            save_state(state_path, next);
-        } catch (const NotUtf8&) {
-            return ora(29275);
-        } catch (const std::exception& e) {
-            return not_saved(state_path, e.what());
+std::optional<OraError> Simulator::commit(const Change& change) {
+    if (state_path.empty()) {
+        State next = state;
+        if (auto refused = change(next)) {
+            return refused;
         }
+        state = std::move(next);
+        return std::nullopt;
     }
-    state = std::move(next);
-    return std::nullopt;
+    try {
+        const StateFileLock lock(state_path);
+        State next = load_state(state_path);
+        if (auto refused = change(next)) {
+            return refused;
+        }
+        save_state(state_path, next);
+        state = std::move(next);
+        return std::nullopt;
+    } catch (const NotUtf8&) {
+        return ora(29275);
+    } catch (const std::exception& e) {
+        return not_saved(state_path, e.what());
+    }
 }
 
 Simulator& simulator() {
@@ -64,6 +79,39 @@ oci::sword Call::finish(oci::sword status, const Handle* record) {
     const std::int32_t code = record != nullptr && record->error ? record->error->code : 0;
     line_.write(status, code);
     return status;
+}
+
+void Call::await_answer(std::string_view database) {
+    const Database* server = database.empty() ? nullptr : sim_.state.database(database);
+    if (server == nullptr) {
+        return;
+    }
+    const bool silent = server->stops_answering_at == function_;
+    const auto delay =
+        std::chrono::milliseconds(function_ == "OCIServerAttach" ? server->answer_delay_ms : 0);
+    if (!silent && delay.count() <= 0) {
+        return;
+    }
+    if (silent) {
+        never_answer();
+    }
+    lock_.unlock();
+    std::this_thread::sleep_for(delay);
+    lock_.lock();
+}
+
+void Call::never_answer() {
+    lock_.unlock();
+    for (;;) {
+        ::pause();
+    }
+}
+
+void Call::answer_after_change(std::string_view database) {
+    const Database* server = sim_.state.database(database);
+    if (server != nullptr && server->stops_answering_at == "change") {
+        never_answer();
+    }
 }
 
 void Call::report(Handle* record, const Fault& fault) {

@@ -4,6 +4,7 @@
 // frame every entry point runs in (one lock, the fault rules, the log line).
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,9 +28,13 @@ struct Simulator {
     // Reads OCISIM_STATE afresh; false (and a line on stderr) when the file
     // cannot be read or makes no sense.
     bool reload();
-    // Makes `next` the store once it is written back; a store that cannot be
-    // written stays as it was, and the error says why.
-    std::optional<OraError> commit(State next);
+    // A change to the store: refuses with an error, or changes the state it is given.
+    using Change = std::function<std::optional<OraError>(State&)>;
+    // Applies `change` to the store as the file holds it now, under the file's lock, and
+    // writes it back; what other processes changed since this one read the file is kept.
+    // A change that is refused, or a store that cannot be written, stays as it was, and
+    // the error says why.
+    std::optional<OraError> commit(const Change& change);
 };
 
 Simulator& simulator();
@@ -57,12 +62,17 @@ public:
         if (record != nullptr) {
             record->error.reset();
         }
+        await_answer(database);
         std::vector<Fault> faults = sim_.state.faults;
         auto decision = take_fault(faults, function_, database);
         if (decision.state_changed) {
-            State next = sim_.state;
-            next.faults = std::move(faults);
-            if (auto failed = sim_.commit(std::move(next))) {
+            // Decided again on the file as it is now: another process may have used the
+            // fault up meanwhile.
+            auto failed = sim_.commit([&](State& next) -> std::optional<OraError> {
+                decision = take_fault(next.faults, function_, database);
+                return std::nullopt;
+            });
+            if (failed) {
                 return finish(fail(record, std::move(*failed)), record);
             }
         }
@@ -82,11 +92,20 @@ public:
 
     oci::sword finish(oci::sword status, const Handle* record);
 
+    // After a change: a server that goes silent once it has made one never answers.
+    void answer_after_change(std::string_view database);
+
 private:
     static void report(Handle* record, const Fault& fault);
+    // Waits as `database`'s server does before it answers this call, without holding the
+    // simulator's lock, so that calls to other databases go on meanwhile; never returns
+    // for a call the server does not answer.
+    void await_answer(std::string_view database);
+    // As a client blocked in a read on a socket that stays quiet: only a signal ends it.
+    [[noreturn]] void never_answer();
 
     Simulator& sim_;
-    std::lock_guard<std::mutex> lock_;
+    std::unique_lock<std::mutex> lock_;
     std::string function_;
     CallLine line_;
 };

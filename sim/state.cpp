@@ -1,6 +1,8 @@
 #include "state.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +37,9 @@ Account account_from_json(const json& j) {
     a.directory = value_or<std::string>(j, "directory", "");
     a.may_alter_users = value_or(j, "may_alter_users", false);
     a.may_read_version = value_or(j, "may_read_version", false);
+    a.lock_timed = value_or(j, "lock_timed", false);
+    a.expiry_date = value_or<std::string>(j, "expiry_date", "");
+    a.may_read_users = value_or(j, "may_read_users", false);
     if (a.identification != "password" && a.identification != "external" &&
         a.identification != "global") {
         throw std::runtime_error("unknown identification \"" + a.identification + "\"");
@@ -56,6 +61,16 @@ json account_to_json(const Account& a) {
     j["expires_soon"] = a.expires_soon;
     j["may_alter_users"] = a.may_alter_users;
     j["may_read_version"] = a.may_read_version;
+    // Written only where they are set, so older stores read back unchanged.
+    if (a.lock_timed) {
+        j["lock_timed"] = true;
+    }
+    if (!a.expiry_date.empty()) {
+        j["expiry_date"] = a.expiry_date;
+    }
+    if (a.may_read_users) {
+        j["may_read_users"] = true;
+    }
     return j;
 }
 
@@ -136,6 +151,8 @@ State state_from_json(const json& j) {
         Database db;
         db.banners = value_or(db_json, "banners", std::vector<std::string>{});
         db.external_account = value_or<std::string>(db_json, "external_account", "");
+        db.answer_delay_ms = value_or(db_json, "answer_delay_ms", 0LL);
+        db.stops_answering_at = value_or<std::string>(db_json, "stops_answering_at", "");
         const json accounts = value_or(db_json, "accounts", json::object());
         for (const auto& [account, account_json] : accounts.items()) {
             db.accounts.emplace(account, account_from_json(account_json));
@@ -159,6 +176,12 @@ json state_to_json(const State& s) {
         json db_json = {{"banners", db.banners}, {"accounts", accounts}};
         if (!db.external_account.empty()) {
             db_json["external_account"] = db.external_account;
+        }
+        if (db.answer_delay_ms != 0) {
+            db_json["answer_delay_ms"] = db.answer_delay_ms;
+        }
+        if (!db.stops_answering_at.empty()) {
+            db_json["stops_answering_at"] = db.stops_answering_at;
         }
         databases[name] = db_json;
     }
@@ -218,6 +241,34 @@ void save_state(const std::string& path, const State& state) {
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         abandon(errno, "cannot replace", path, temporary);
     }
+}
+
+StateFileLock::StateFileLock(const std::string& path) {
+    for (;;) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+            fail_io("cannot open", path);
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(fd_);
+                fail_io("cannot lock", path, error);
+            }
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd_, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            return;
+        }
+        // Replaced while we waited: the lock that counts is on the file there now.
+        ::close(fd_);
+    }
+}
+
+StateFileLock::~StateFileLock() {
+    ::close(fd_);
 }
 
 }  // namespace ocisim

@@ -16,18 +16,31 @@ namespace ocisim {
 struct Account {
     std::string verifier;
     bool locked = false;
+    // Locked by too many failed sign-ins, for a time; only with `locked`.
+    bool lock_timed = false;
     bool expired = false;
+    // In the grace period, where DBA_USERS says EXPIRED(GRACE).
     bool expires_soon = false;
+    // "YYYY-MM-DD"; empty: the password never expires.
+    std::string expiry_date;
     std::string identification = "password";  // "password", "external" or "global"
     std::string certificate;                  // the "as" text of external identification
     std::string directory;                    // the "as" text of global identification
     bool may_alter_users = false;
     bool may_read_version = false;
+    bool may_read_users = false;  // may read DBA_USERS
 };
 
 struct Database {
     std::vector<std::string> banners;
     std::string external_account;
+    // How long the server takes to answer an attach, as a distant or busy listener does.
+    long long answer_delay_ms = 0;
+    // The entry point at which the server never answers (the call blocks until the
+    // process ends), such as "OCIServerAttach" for a host that has gone away; "change"
+    // for one that makes a change (ALTER USER or a password change) and then never sends
+    // the answer, as when the link fails right after; empty: it answers.
+    std::string stops_answering_at;
     std::map<std::string, Account> accounts;  // keyed by the name as the dictionary stores it
 };
 
@@ -68,6 +81,23 @@ struct NotUtf8 : std::runtime_error {
 // reader sees the old state or the new one, never half of one. Throws
 // NotUtf8, or std::system_error naming the step that failed.
 void save_state(const std::string& path, const State& state);
+
+// An exclusive lock on the store file, held while a change reads the file afresh and
+// writes it back: without it, two processes that change databases of one store would
+// each write back what they read, and the later would undo the earlier. The lock is on
+// the file itself (a lock file beside it would be one more file to leave behind); as
+// save_state renames a new file over it, a waiter that wakes on the old one locks again.
+class StateFileLock {
+public:
+    // Waits for the lock; throws std::system_error when the file cannot be opened.
+    explicit StateFileLock(const std::string& path);
+    StateFileLock(const StateFileLock&) = delete;
+    StateFileLock& operator=(const StateFileLock&) = delete;
+    ~StateFileLock();
+
+private:
+    int fd_ = -1;
+};
 
 bool same_alias(std::string_view a, std::string_view b);
 

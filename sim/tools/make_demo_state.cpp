@@ -43,12 +43,19 @@ Database database(const std::string& alias, std::vector<std::string> banners,
     Account& dba = db.accounts[administrator] = password_account(alias, administrator, "manager");
     dba.may_alter_users = true;
     dba.may_read_version = administrator_reads_view;
+    dba.may_read_users = administrator_reads_view;
+    db.accounts["SCOTT"].expiry_date = "2027-06-30";
     db.accounts["LOCKED_USER"] = password_account(alias, "LOCKED_USER", "locked");
     db.accounts["LOCKED_USER"].locked = true;
+    Account& timed = db.accounts["TIMED_USER"] = password_account(alias, "TIMED_USER", "timed");
+    timed.locked = true;
+    timed.lock_timed = true;
     db.accounts["EXPIRED_USER"] = password_account(alias, "EXPIRED_USER", "expired");
     db.accounts["EXPIRED_USER"].expired = true;
+    db.accounts["EXPIRED_USER"].expiry_date = "2026-11-30";
     db.accounts["SOON_USER"] = password_account(alias, "SOON_USER", "soon");
     db.accounts["SOON_USER"].expires_soon = true;
+    db.accounts["SOON_USER"].expiry_date = "2027-01-05";
     return db;
 }
 

@@ -26,6 +26,7 @@ struct OCISvcCtx;
 struct OCISession;
 struct OCIStmt;
 struct OCIDefine;
+struct OCIBind;
 struct OCISnapshot;
 
 // Return codes.
@@ -132,6 +133,10 @@ using OCIStmtExecuteFn = sword (*)(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* e
 using OCIDefineByPosFn = sword (*)(OCIStmt* stmtp, OCIDefine** defnp, OCIError* errhp, ub4 position,
                                    void* valuep, sb4 value_sz, ub2 dty, void* indp, ub2* rlenp,
                                    ub2* rcodep, ub4 mode);
+using OCIBindByNameFn = sword (*)(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp,
+                                  const OraText* placeholder, sb4 placeh_len, void* valuep,
+                                  sb4 value_sz, ub2 dty, void* indp, ub2* alenp, ub2* rcodep,
+                                  ub4 maxarr_len, ub4* curelep, ub4 mode);
 using OCIStmtFetchFn = sword (*)(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
                                  ub4 mode);
 using OCIStmtFetch2Fn = sword (*)(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,

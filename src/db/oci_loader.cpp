@@ -71,6 +71,7 @@ std::string Resolve(void* library, OciEntryPoints& calls) {
     }
     Require(library, "OCIStmtExecute", calls.StmtExecute, missing);
     Require(library, "OCIDefineByPos", calls.DefineByPos, missing);
+    Require(library, "OCIBindByName", calls.BindByName, missing);
     calls.StmtFetch = Symbol<oci::OCIStmtFetchFn>(library, "OCIStmtFetch");
     if (calls.StmtFetch == nullptr) {
         calls.StmtFetch2 = Symbol<oci::OCIStmtFetch2Fn>(library, "OCIStmtFetch2");

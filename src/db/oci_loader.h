@@ -32,6 +32,7 @@ struct OciEntryPoints {
     oci::OCIStmtReleaseFn StmtRelease = nullptr;
     oci::OCIStmtExecuteFn StmtExecute = nullptr;
     oci::OCIDefineByPosFn DefineByPos = nullptr;
+    oci::OCIBindByNameFn BindByName = nullptr;
     oci::OCIStmtFetchFn StmtFetch = nullptr;  // null: use StmtFetch2
     oci::OCIStmtFetch2Fn StmtFetch2 = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "db/oci_loader.h"
 #include "db/oracle_number.h"
@@ -19,6 +20,7 @@ const DatabaseError kNotConnected{3114, "ORA-03114: not connected to ORACLE"};
 const DatabaseError kNotLoggedOn{1012, "ORA-01012: not logged on"};
 const DatabaseError kNullColumn{1405, "ORA-01405: fetched column value is NULL"};
 const DatabaseError kInvalidNumber{1722, "ORA-01722: invalid number"};
+const DatabaseError kTruncated{1406, "ORA-01406: fetched column value was truncated"};
 const DatabaseError kIntegerOverflow{1455,
                                      "ORA-01455: converting column overflows integer datatype"};
 
@@ -47,10 +49,11 @@ sword CreateEnvironment(const OciEntryPoints& oci, OCIEnv*& env) {
 
 }  // namespace
 
-// A query's first column, fetched as text.
+// A query's column, fetched as text.
 struct otl_connect::TextColumn {
     // Room for any number Oracle writes out (at most 40 digits, sign,
-    // separator and exponent) and the terminating NUL.
+    // separator and exponent), and for the short texts of the dictionary's
+    // status columns, and the terminating NUL.
     char value[64] = {};
     sb2 indicator = 0;
     ub2 length = 0;
@@ -94,9 +97,20 @@ public:
                           error_);
     }
 
-    void DefineFirstColumn(TextColumn& column) {
+    // The client reads the value from the caller's string when the statement runs.
+    void BindText(const std::string& placeholder, const std::string& value) {
+        OCIBind* bind = nullptr;
+        connection_.Check(
+            calls_.BindByName(stmt_, &bind, error_, Text(placeholder),
+                              static_cast<sb4>(placeholder.size()), const_cast<char*>(value.data()),
+                              static_cast<sb4>(value.size()), SQLT_CHR, nullptr, nullptr, nullptr,
+                              0, nullptr, OCI_DEFAULT),
+            error_);
+    }
+
+    void DefineColumn(ub4 position, TextColumn& column) {
         OCIDefine* define = nullptr;
-        connection_.Check(calls_.DefineByPos(stmt_, &define, error_, 1, column.value,
+        connection_.Check(calls_.DefineByPos(stmt_, &define, error_, position, column.value,
                                              sizeof column.value, SQLT_STR, &column.indicator,
                                              &column.length, &column.code, OCI_DEFAULT),
                           error_);
@@ -238,6 +252,16 @@ int otl_connect::ColumnAsInteger(TextColumn& column) {
     return number.value;
 }
 
+std::optional<std::string> otl_connect::ColumnAsText(TextColumn& column) {
+    if (column.indicator == -1) {
+        return std::nullopt;
+    }
+    if (column.indicator != 0) {
+        Raise(kTruncated);
+    }
+    return std::string(column.value, strnlen(column.value, sizeof column.value));
+}
+
 bool otl_connect::HoldsHandles() const {
     return env_ != nullptr || error_ != nullptr || server_ != nullptr || service_ != nullptr ||
            session_ != nullptr;
@@ -315,12 +339,35 @@ int otl_connect::QueryNumber(const std::string& text, int defaultValue) {
     // row during the execute, and the fetch would then read the second.
     statement.Execute(0, OCI_DESCRIBE_ONLY);
     TextColumn column;
-    statement.DefineFirstColumn(column);
+    statement.DefineColumn(1, column);
     statement.Execute(0, OCI_DEFAULT);
     if (!statement.FetchRow()) {
         return defaultValue;
     }
     return ColumnAsInteger(column);
+}
+
+std::optional<TextRow> otl_connect::QueryTextRow(const std::string& text,
+                                                 const std::string& placeholder,
+                                                 const std::string& value, std::size_t columns) {
+    Statement statement(*this, StartOnServer());
+    statement.Prepare(text);
+    statement.BindText(placeholder, value);
+    // As in QueryNumber: no iterations, so the fetch reads the first row.
+    statement.Execute(0, OCI_DESCRIBE_ONLY);
+    std::vector<TextColumn> buffers(columns);
+    for (std::size_t i = 0; i < columns; ++i) {
+        statement.DefineColumn(static_cast<ub4>(i + 1), buffers[i]);
+    }
+    statement.Execute(0, OCI_DEFAULT);
+    if (!statement.FetchRow()) {
+        return std::nullopt;
+    }
+    TextRow row;
+    for (TextColumn& column : buffers) {
+        row.push_back(ColumnAsText(column));
+    }
+    return row;
 }
 
 void otl_connect::EndSession() {

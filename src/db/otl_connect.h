@@ -30,6 +30,8 @@ public:
                         const std::string& newPassword) override;
     void ExecuteStatement(const std::string& text) override;
     int QueryNumber(const std::string& text, int defaultValue) override;
+    std::optional<TextRow> QueryTextRow(const std::string& text, const std::string& placeholder,
+                                        const std::string& value, std::size_t columns) override;
     void EndSession() override;
     void DetachServer() noexcept override;
 
@@ -67,6 +69,8 @@ private:
     void Allocate(const OciEntryPoints& oci, Handle*& handle, oci::ub4 type);
     // The query's first column as an integer, or the error Oracle gives for it.
     int ColumnAsInteger(TextColumn& column);
+    // The column's text, none for NULL; a text cut to fit is an error.
+    std::optional<std::string> ColumnAsText(TextColumn& column);
     bool HoldsHandles() const;
 
     oci::OCIEnv* env_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "account/alter_user_request.h"
+#include "terminal/parallel_options.h"
 
 namespace terminal {
 
@@ -25,6 +26,9 @@ struct AccountChange {
     bool expire = false;
     bool json = false;
     bool passwordsFromStdin = false;
+    // Sign in and show what would be changed, and change nothing.
+    bool dryRun = false;
+    ParallelOptions parallel;
 };
 
 }  // namespace terminal

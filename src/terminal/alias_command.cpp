@@ -2,15 +2,46 @@
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
-#include <string>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "aliases/alias_files.h"
 #include "aliases/alias_search.h"
+#include "db/oci_loader.h"
 #include "terminal/console.h"
 #include "terminal/exit_status.h"
+#include "terminal/usage_error.h"
 #include "terminal/visible_text.h"
 
 namespace terminal {
 namespace {
+
+bool AnyFileThere(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the search looked, for a listing that found no file at all: an empty list with
+// status 0 would let `keyturn passwd -d "$(keyturn aliases | paste -sd,)"` go on.
+void SayWhereItLooked(const std::vector<std::string>& files, Console& console) {
+    if (files.empty()) {
+        console.err << kErrorPrefix
+                    << "no tnsnames.ora file to look in: TNS_ADMIN, ORACLE_HOME and HOME are "
+                       "unset and no client library was found\n";
+        return;
+    }
+    console.err << kErrorPrefix << "no tnsnames.ora file found; looked for:\n";
+    for (const std::string& file : files) {
+        console.err << "  " << VisibleText(file) << "\n";
+    }
+}
 
 // Why the list lacks what a file holds, after the file's name.
 std::string SkipText(aliases::SkipReason reason) {
@@ -53,7 +84,12 @@ public:
     int Run(Console& console) override {
         // Without a client library the other files are still read, and its absence is
         // no error here: listing contacts no database.
-        const aliases::AliasList found = aliases::KnownAliases();
+        const std::vector<std::string> files = aliases::AliasFileCandidates(db::OracleClientFile());
+        if (!AnyFileThere(files)) {
+            SayWhereItLooked(files, console);
+            return kFailure;
+        }
+        const aliases::AliasList found = aliases::ReadAliasFiles(files);
         for (const aliases::Alias& alias : found.aliases) {
             if (json_) {
                 const nlohmann::ordered_json object = {{"alias", alias.name},

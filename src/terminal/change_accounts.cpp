@@ -1,52 +1,34 @@
 #include "terminal/change_accounts.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "account/alter_user_checks.h"
-#include "account/alter_user_run.h"
-#include "db/oci_loader.h"
-#include "db/otl_connect.h"
+#include "terminal/account_job.h"
+#include "terminal/account_outcome.h"
 #include "terminal/account_request.h"
+#include "terminal/client_check.h"
+#include "terminal/database_jobs.h"
 #include "terminal/exit_status.h"
 #include "terminal/outcome_writer.h"
 #include "terminal/password_prompts.h"
 #include "terminal/secret_input.h"
+#include "terminal/usage_error.h"
 
 namespace terminal {
-namespace {
 
-// Blanks around an alias belong to the list it was written in, as in -d "SALES, HR".
-std::string Trimmed(const std::string& alias) {
-    const std::string::size_type first = alias.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return alias.substr(first, alias.find_last_not_of(" \t") - first + 1);
-}
-
-// Each alias once, in the order given; none is the client's default database.
 std::vector<std::string> Databases(const AccountChange& change) {
-    if (change.aliases.empty()) {
-        return {std::string()};
-    }
-    std::vector<std::string> databases;
-    for (const std::string& listed : change.aliases) {
-        const std::string alias = Trimmed(listed);
-        if (std::find(databases.begin(), databases.end(), alias) == databases.end()) {
-            databases.push_back(alias);
-        }
-    }
-    return databases;
+    return change.aliases.empty() ? std::vector<std::string>{std::string()} : change.aliases;
 }
+
+namespace {
 
 // Says the refusal, if any; true when there was one.
 bool Refused(const std::optional<account::Refusal>& refusal, Console& console) {
     if (refusal) {
-        console.err << "keyturn: " << refusal->text << "\n";
+        console.err << kErrorPrefix << refusal->text << "\n";
     }
     return refusal.has_value();
 }
@@ -62,6 +44,10 @@ int ChangeAccounts(const AccountChange& change, Console& console) {
     if (Refused(account::FirstRefusalBeforePasswords(request), console)) {
         return kUsageError;
     }
+    if (const std::optional<std::string> failure = UnusableClient()) {
+        console.err << kErrorPrefix << *failure << "\n";
+        return kFailure;
+    }
     if (!ReadSecrets(PromptsFor(change), change.passwordsFromStdin, console, secrets)) {
         return kUsageError;
     }
@@ -72,22 +58,33 @@ int ChangeAccounts(const AccountChange& change, Console& console) {
         return kUsageError;
     }
 
-    // A client that fails to initialise says so at each database.
-    db::InitializeOracleClient();
-    db::otl_connect connection;
-    const auto writer = change.json ? MakeJsonWriter(console) : MakeLineWriter(console);
-    int changed = 0;
+    const auto writer =
+        change.json ? MakeJsonWriter(console) : MakeLineWriter(console, change.dryRun);
+    const std::vector<std::string> databases = Databases(change);
+    // A progress line is whole only while one database is contacted at a time.
+    const bool oneAtATime = change.parallel.jobs == 1 || databases.size() == 1;
+    const bool newValueTyped = !secrets.newValue.empty();
+    int ok = 0;
     int failed = 0;
-    for (const std::string& alias : Databases(change)) {
-        writer->Contacting(alias);
-        BuildRequest(change, secrets, alias, request);
-        account::CollectedReports reports;
-        const account::AlterUserOutcome outcome =
-            account::RunAlterUser(request, connection, reports);
-        writer->Write({alias, std::move(reports.reports), outcome.changed});
-        ++(outcome.changed ? changed : failed);
-    }
-    writer->Finish(changed, failed);
+    // Nothing buffered may be copied into the children, which write to no stream.
+    console.out.flush();
+    console.err.flush();
+    RunDatabaseJobs(
+        databases, change.parallel,
+        [&](const std::string& alias, int channel) {
+            ChangeOnOneDatabase(change, secrets, alias, channel);
+        },
+        [&](const std::string& alias) {
+            if (oneAtATime) {
+                writer->Contacting(alias);
+            }
+        },
+        [&](const JobEnd& end) {
+            const DatabaseOutcome outcome = AccountOutcome(end, change, newValueTyped);
+            writer->Write(outcome);
+            ++(outcome.ok ? ok : failed);
+        });
+    writer->Finish(ok, failed);
     return failed == 0 ? kSuccess : kFailure;
 }
 

@@ -2,14 +2,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "product/keyturn_config.h"
 #include "terminal/account_commands.h"
 #include "terminal/alias_command.h"
+#include "terminal/command_options.h"
 #include "terminal/exit_status.h"
-#include "terminal/visible_text.h"
+#include "terminal/help_formatter.h"
+#include "terminal/status_command.h"
+#include "terminal/usage_error.h"
 #include "terminal/written_output.h"
 
 namespace terminal {
@@ -20,25 +27,70 @@ std::vector<std::unique_ptr<Subcommand>> Subcommands() {
     std::vector<std::unique_ptr<Subcommand>> all;
     all.push_back(MakePasswdCommand());
     all.push_back(MakeAlterCommand());
+    all.push_back(MakeStatusCommand());
     all.push_back(MakeAliasesCommand());
     return all;
 }
 
-// Help that shows what each option takes, without CLI11's notes on requirements and
-// exclusions: the usage line and the descriptions say those.
-class HelpFormatter : public CLI::Formatter {
-public:
-    std::string make_option_opts(const CLI::Option* option) const override {
-        if (option->get_positional() || option->get_type_size() == 0) {
-            return std::string();
+CLI::App* CommandNamed(CLI::App& keyturn, const std::string& name) {
+    for (CLI::App* command : keyturn.get_subcommands({})) {
+        if (command->get_name() == name) {
+            return command;
         }
-        return " " + option->get_type_name();
     }
-};
+    return nullptr;
+}
 
-// The error quotes the command line, which may hold anything.
-std::string UsageFailure(const CLI::App* /*app*/, const CLI::Error& error) {
-    return "keyturn: " + VisibleText(error.what()) + "\nRun 'keyturn --help' for the commands.\n";
+// The first word that is no option: the command's name, or empty when there is none.
+std::size_t CommandPosition(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i].empty() || args[i].front() != '-') {
+            return i;
+        }
+    }
+    return args.size();
+}
+
+// CLI11's "The following argument was not expected: CN" as people say it. An unknown
+// option has been named before CLI11 reads the words.
+std::string Reworded(const CLI::ParseError& error) {
+    const std::string text = error.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) {
+        return text;
+    }
+    const std::string::size_type colon = text.find(": ");
+    const std::string extras = colon == std::string::npos ? text : text.substr(colon + 2);
+    if (extras.find(' ') == std::string::npos) {
+        return "unexpected argument '" + extras + "'";
+    }
+    // Listed last first.
+    std::istringstream words(extras);
+    std::vector<std::string> inOrder{std::istream_iterator<std::string>(words), {}};
+    std::reverse(inOrder.begin(), inOrder.end());
+    std::string listed;
+    for (const std::string& word : inOrder) {
+        listed += (listed.empty() ? "'" : " '") + word + "'";
+    }
+    return "unexpected arguments " + listed;
+}
+
+int Refuse(Console& console, const std::string& text, const std::string& command) {
+    WriteUsageError(console.err, text, command);
+    return kUsageError;
+}
+
+// `keyturn help` and `keyturn help COMMAND`, as git and many others answer them.
+int Help(CLI::App& keyturn, const std::vector<std::string>& topics, Console& console) {
+    if (topics.empty()) {
+        console.out << keyturn.help();
+        return kSuccess;
+    }
+    const CLI::App* command = CommandNamed(keyturn, topics.front());
+    if (command == nullptr || topics.size() > 1) {
+        return Refuse(console, "unknown command '" + topics.back() + "'", "");
+    }
+    console.out << command->help(keyturn.get_name());
+    return kSuccess;
 }
 
 int ParseAndRun(int argc, const char* const* argv, Console& console) {
@@ -48,29 +100,56 @@ int ParseAndRun(int argc, const char* const* argv, Console& console) {
         "keyturn");
     // A flag never takes a value: `--password=...` is refused, not read as "true".
     keyturn.option_defaults()->disable_flag_override();
-    keyturn.set_version_flag("--version", std::string("keyturn ") + product::kVersion,
+    keyturn.set_version_flag("-V,--version", std::string("keyturn ") + product::kVersion,
                              "Show the version and exit");
-    keyturn.require_subcommand(1);
-    keyturn.failure_message(UsageFailure);
+    keyturn.require_subcommand(0, 1);
     keyturn.formatter(std::make_shared<HelpFormatter>());
+    keyturn.footer("Run 'keyturn COMMAND --help' for a command's options.");
 
     const std::vector<std::unique_ptr<Subcommand>> subcommands = Subcommands();
     for (const auto& subcommand : subcommands) {
         subcommand->Define(*keyturn.add_subcommand(subcommand->Name(), subcommand->Summary()));
     }
 
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::size_t at = CommandPosition(args);
+    std::string name;
+    if (at < args.size()) {
+        name = args[at];
+        if (name == "help") {
+            return Help(keyturn, {args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end()},
+                        console);
+        }
+        CLI::App* command = CommandNamed(keyturn, name);
+        if (command == nullptr) {
+            return Refuse(console, "unknown command '" + name + "'", "");
+        }
+        std::vector<std::string> options(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                                         args.end());
+        if (const std::optional<UsageError> refusal = ReadOptions(*command, options)) {
+            return Refuse(console, refusal->text, name);
+        }
+        args.resize(at + 1);
+        args.insert(args.end(), options.begin(), options.end());
+    }
+
     try {
-        keyturn.parse(argc, argv);
+        // CLI11 takes the words last first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        keyturn.parse(reversed);
+    } catch (const CLI::CallForHelp& help) {
+        return keyturn.exit(help, console.out, console.err) == 0 ? kSuccess : kUsageError;
+    } catch (const CLI::CallForVersion& version) {
+        return keyturn.exit(version, console.out, console.err) == 0 ? kSuccess : kUsageError;
     } catch (const CLI::ParseError& error) {
-        // Help and the version are "errors" that end parsing with status 0.
-        return keyturn.exit(error, console.out, console.err) == 0 ? kSuccess : kUsageError;
+        return Refuse(console, Reworded(error), name);
     }
     for (const auto& subcommand : subcommands) {
         if (keyturn.got_subcommand(subcommand->Name())) {
             return subcommand->Run(console);
         }
     }
-    return kUsageError;
+    return Refuse(console, "a command is required", "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "hardening/process_hardening.h"
 #include "terminal/exit_status.h"
 #include "terminal/keyturn.h"
+#include "terminal/usage_error.h"
 #include "terminal/visible_text.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         return terminal::RunKeyturn(argc, argv, console);
     } catch (const std::exception& error) {
         std::cout.flush();
-        std::cerr << "keyturn: " << terminal::VisibleText(error.what()) << "\n";
+        std::cerr << terminal::kErrorPrefix << terminal::VisibleText(error.what()) << "\n";
         return terminal::kFailure;
     }
 }

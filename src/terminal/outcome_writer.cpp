@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "product/link_addresses.h"
+#include "terminal/json_line.h"
 #include "terminal/visible_text.h"
 
 namespace terminal {
@@ -39,7 +40,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class LineWriter : public OutcomeWriter {
 public:
-    explicit LineWriter(Console& console) : console_(console) {}
+    LineWriter(Console& console, bool dryRun) : console_(console), dryRun_(dryRun) {}
 
     void Contacting(const std::string& alias) override {
         if (!console_.outIsTerminal) {
@@ -66,9 +67,11 @@ public:
         }
     }
 
-    void Finish(int changed, int failed) override {
-        if (changed + failed > 1) {
-            console_.out << changed << " changed, " << failed << " failed\n" << std::flush;
+    void Finish(int ok, int failed) override {
+        if (ok + failed > 1) {
+            console_.out << ok << (dryRun_ ? " ready to change, " : " changed, ") << failed
+                         << " failed\n"
+                         << std::flush;
         }
     }
 
@@ -81,6 +84,7 @@ private:
     }
 
     Console& console_;
+    bool dryRun_;
     std::string progress_;
 };
 
@@ -101,17 +105,21 @@ public:
                 message += (message.empty() ? "" : "\n") + line;
             }
         }
-        const nlohmann::ordered_json object = {
-            {"alias", outcome.alias},
-            {"ok", outcome.changed},
-            {"code", code},
-            {"message", message},
+        const AccountEffects& effects = outcome.effects;
+        nlohmann::ordered_json object = {
+            {"alias", outcome.alias}, {"ok", outcome.ok},           {"code", code},
+            {"message", message},     {"changed", outcome.changed}, {"dry_run", outcome.dryRun},
         };
-        // Texts are UTF-8 as typed and as the client gives them; a byte that is not UTF-8
-        // shows as U+FFFD.
-        console_.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                     << "\n"
-                     << std::flush;
+        if (!outcome.statement.empty()) {
+            object["statement"] = outcome.statement;
+        }
+        object["password"] = effects.password;
+        object["identified"] = effects.identified ? nlohmann::json(*effects.identified) : nullptr;
+        object["locked"] = effects.locked ? nlohmann::json(*effects.locked) : nullptr;
+        object["expired"] = effects.expired;
+        object["timed_out"] = outcome.timedOut;
+        object["uncertain"] = outcome.uncertain;
+        WriteJsonLine(console_.out, object);
     }
 
     void Finish(int, int) override {}
@@ -122,8 +130,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OutcomeWriter> MakeLineWriter(Console& console) {
-    return std::make_unique<LineWriter>(console);
+std::unique_ptr<OutcomeWriter> MakeLineWriter(Console& console, bool dryRun) {
+    return std::make_unique<LineWriter>(console, dryRun);
 }
 
 std::unique_ptr<OutcomeWriter> MakeJsonWriter(Console& console) {

@@ -10,6 +10,7 @@
 
 #include "terminal/echo_off.h"
 #include "terminal/secret_line_reader.h"
+#include "terminal/usage_error.h"
 
 namespace terminal {
 namespace {
@@ -53,14 +54,15 @@ bool SaidWhyNotRead(Result read, const SecretLineReader& reader, const char* inp
         case Result::Line:
             return false;
         case Result::Failed:
-            console.err << "keyturn: cannot read " << input << ": " << std::strerror(reader.Error())
-                        << "\n";
+            console.err << kErrorPrefix << "cannot read " << input << ": "
+                        << std::strerror(reader.Error()) << "\n";
             break;
         case Result::Ended:
-            console.err << "keyturn: " << input << " ended before the " << name << position << "\n";
+            console.err << kErrorPrefix << input << " ended before the " << name << position
+                        << "\n";
             break;
         case Result::TooLong:
-            console.err << "keyturn: the " << name << position << " is longer than "
+            console.err << kErrorPrefix << "the " << name << position << " is longer than "
                         << SecretLineReader::kMaxLine << " bytes\n";
             break;
     }
@@ -88,7 +90,8 @@ bool ReadFromStdin(const std::vector<Prompt>& prompts, Console& console, Secrets
 bool ReadFromTerminal(const std::vector<Prompt>& prompts, Console& console, Secrets& secrets) {
     const Descriptor terminal(open(console.terminalPath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (terminal.get() < 0) {
-        console.err << "keyturn: no terminal to ask for the passwords on (" << std::strerror(errno)
+        console.err << kErrorPrefix << "no terminal to ask for the passwords on ("
+                    << std::strerror(errno)
                     << "); give them one a line on standard input with --passwords-from-stdin\n";
         return false;
     }

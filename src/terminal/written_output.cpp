@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "terminal/exit_status.h"
+#include "terminal/usage_error.h"
 
 namespace terminal {
 
@@ -13,7 +14,7 @@ int StatusWithOutputWritten(int status, Console& console) {
         return status;
     }
     if (!outWritten) {
-        console.err << "keyturn: standard output could not be written\n" << std::flush;
+        console.err << kErrorPrefix << "standard output could not be written\n" << std::flush;
     }
     return status == kSuccess ? kFailure : status;
 }

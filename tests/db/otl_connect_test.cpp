@@ -20,6 +20,9 @@ using testing::ElementsAreArray;
 using testing::HasSubstr;
 
 const std::string kProbe(account::kVersionProbe);
+const std::string kStatusQuery =
+    "select account_status, to_char(expiry_date, 'YYYY-MM-DD') from dba_users "
+    "where username = :name";
 
 class OtlConnectTest : public testing::Test {
 protected:
@@ -111,6 +114,11 @@ TEST_F(OtlConnectTest, EachOperationMakesItsCallsInOrder) {
          [&] { EXPECT_EQ(connection.QueryNumber(kProbe, 8), 19); },
          {"OCIHandleAlloc", "OCIHandleAlloc", "OCIStmtPrepare", "OCIStmtExecute", "OCIDefineByPos",
           "OCIStmtExecute", "OCIStmtFetch", "OCIHandleFree", "OCIHandleFree"}},
+        {"QueryTextRow",
+         [&] { EXPECT_TRUE(connection.QueryTextRow(kStatusQuery, ":name", "SCOTT", 2)); },
+         {"OCIHandleAlloc", "OCIHandleAlloc", "OCIStmtPrepare", "OCIBindByName", "OCIStmtExecute",
+          "OCIDefineByPos", "OCIDefineByPos", "OCIStmtExecute", "OCIStmtFetch", "OCIHandleFree",
+          "OCIHandleFree"}},
         {"ExecuteStatement",
          [&] { connection.ExecuteStatement("alter user SCOTT account unlock"); },
          {"OCIHandleAlloc", "OCIHandleAlloc", "OCIStmtPrepare", "OCIStmtExecute", "OCIAttrGet",
@@ -156,6 +164,27 @@ TEST_F(OtlConnectTest, CallsCarryTheModesAndCountsThatMatter) {
         EXPECT_THAT(line, testing::Not(HasSubstr("tiger")));
         EXPECT_THAT(line, testing::Not(HasSubstr("lion")));
     }
+}
+
+TEST_F(OtlConnectTest, QueriesATextRowWithItsValueBound) {
+    otl_connect connection;
+    SignIn(connection);
+    files.ClearLog();
+    EXPECT_EQ(connection.QueryTextRow(kStatusQuery, ":name", "LOCKED_USER", 2),
+              (TextRow{"LOCKED", std::nullopt}));
+    EXPECT_EQ(connection.QueryTextRow(kStatusQuery, ":name", "NOBODY", 2), std::nullopt);
+    const std::vector<std::string> lines = files.LogLines();
+    EXPECT_THAT(LineOf(lines, "OCIBindByName"), HasSubstr("placeholder=\":name\""));
+    EXPECT_THAT(LineOf(lines, "OCIBindByName"), HasSubstr("SQLT_CHR"));
+    // Bound, the value never becomes part of the statement's text.
+    EXPECT_THAT(LineOf(lines, "OCIStmtPrepare"), testing::Not(HasSubstr("LOCKED_USER")));
+    connection.DetachServer();
+
+    SignIn(connection, "NOVIEW");
+    const auto refused =
+        ErrorOf([&] { connection.QueryTextRow(kStatusQuery, ":name", "SCOTT", 2); });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, 942);
 }
 
 TEST_F(OtlConnectTest, SignsInWithDatabaseOrExternalCredentials) {

@@ -60,7 +60,8 @@ nlohmann::json Accounts() {
     auto password = [](const char* clear, bool alterUsers = false) {
         return nlohmann::json{{"verifier", Verifier(clear)},
                               {"may_alter_users", alterUsers},
-                              {"may_read_version", alterUsers}};
+                              {"may_read_version", alterUsers},
+                              {"may_read_users", alterUsers}};
     };
     nlohmann::json accounts = {
         {"SCOTT", password("tiger")},
@@ -121,6 +122,7 @@ nlohmann::json DemoState() {
         {"Oracle7 Server Release 7.3.4.0.0 - Production", "PL/SQL Release 2.3.4.0.0 - Production"});
     state["databases"]["NOVIEW"] = state["databases"]["DEMO"];
     state["databases"]["NOVIEW"]["accounts"]["SYSTEM"]["may_read_version"] = false;
+    state["databases"]["NOVIEW"]["accounts"]["SYSTEM"]["may_read_users"] = false;
     state["databases"]["NOROWS"] = Database({"PL/SQL Release 19.0.0.0.0 - Production"});
     state["faults"] = nlohmann::json::array();
     return state;
@@ -170,6 +172,9 @@ nlohmann::json SimFiles::Accounts() const {
         {"directory", ""},
         {"may_alter_users", false},
         {"may_read_version", false},
+        {"lock_timed", false},
+        {"expiry_date", ""},
+        {"may_read_users", false},
     };
     const nlohmann::json state = Read();
     nlohmann::json all;

@@ -20,8 +20,8 @@ std::string Verifier(const std::string& password);
 std::string VerifierWithSaltOf(const std::string& verifier, const std::string& password);
 
 // An account store: databases DEMO (release 19, also the default), ORA7
-// (release 7.3), NOVIEW (an administrator who may not read the banner view)
-// and NOROWS (no banner that the probe matches), each with the accounts
+// (release 7.3), NOVIEW (an administrator who may read neither the banner view
+// nor DBA_USERS) and NOROWS (no banner that the probe matches), each with the accounts
 // SCOTT/tiger, SYSTEM/manager (administrator), LOCKED_USER/locked,
 // EXPIRED_USER/expired and SOON_USER/soon, and the external account
 // OPS$ALICE.

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DemoAccount{"", "scott", "tiger", OCI_SUCCESS, 0},
                       DemoAccount{"DEMO", "system", "manager", OCI_SUCCESS, 0},
                       DemoAccount{"DEMO", "locked_user", "locked", OCI_ERROR, 28000},
+                      DemoAccount{"DEMO", "timed_user", "timed", OCI_ERROR, 28000},
                       DemoAccount{"DEMO", "expired_user", "expired", OCI_ERROR, 28001},
                       DemoAccount{"DEMO", "soon_user", "soon", OCI_SUCCESS_WITH_INFO, 28002},
                       DemoAccount{"ORA7", "scott", "tiger", OCI_SUCCESS, 0},

@@ -10,12 +10,12 @@ TEST(Exports, EveryEntryPointByItsCName) {
     void* library = ::dlopen(OCISIM_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << ::dlerror();
     for (const char* name :
-         {"OCIInitialize",       "OCIEnvInit",          "OCIEnvCreate",    "OCIHandleAlloc",
-          "OCIHandleFree",       "OCIErrorGet",         "OCIServerAttach", "OCIServerDetach",
-          "OCIAttrSet",          "OCIAttrGet",          "OCISessionBegin", "OCISessionEnd",
-          "OCIPasswordChange",   "OCIStmtPrepare",      "OCIStmtPrepare2", "OCIStmtRelease",
-          "OCIStmtExecute",      "OCIDefineByPos",      "OCIStmtFetch",    "OCIStmtFetch2",
-          "ocisim_live_handles", "ocisim_make_verifier"}) {
+         {"OCIInitialize",     "OCIEnvInit",          "OCIEnvCreate",        "OCIHandleAlloc",
+          "OCIHandleFree",     "OCIErrorGet",         "OCIServerAttach",     "OCIServerDetach",
+          "OCIAttrSet",        "OCIAttrGet",          "OCISessionBegin",     "OCISessionEnd",
+          "OCIPasswordChange", "OCIStmtPrepare",      "OCIStmtPrepare2",     "OCIStmtRelease",
+          "OCIStmtExecute",    "OCIDefineByPos",      "OCIStmtFetch",        "OCIStmtFetch2",
+          "OCIBindByName",     "ocisim_live_handles", "ocisim_make_verifier"}) {
         EXPECT_NE(::dlsym(library, name), nullptr) << name;
     }
     // The inner workings stay inside.

@@ -2,6 +2,7 @@
 // whole after each change.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -81,6 +82,64 @@ TEST_F(StateFile, ALiteralThatIsNotUtf8IsRefusedAndNothingChanges) {
     // Nor in memory: the account still signs in with its password.
     ASSERT_EQ(sign_out().status, OCI_SUCCESS);
     EXPECT_EQ(sign_in("scott", "tiger").status, OCI_SUCCESS);
+}
+
+TEST_F(StateFile, ProcessesChangingOneStoreAtOnceKeepEveryChange) {
+    constexpr int kProcesses = 4;
+    constexpr int kAccountsEach = 12;
+    auto state = base_state();
+    auto name = [](int process, int account) {
+        return "U" + std::to_string(process) + "_" + std::to_string(account);
+    };
+    for (int p = 0; p < kProcesses; ++p) {
+        for (int a = 0; a < kAccountsEach; ++a) {
+            state["databases"][p % 2 == 0 ? "DEMO" : "ORA7"]["accounts"][name(p, a)] =
+                account("pw");
+        }
+    }
+    write_state(state);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(start[1]);
+            int failures = attach(p % 2 == 0 ? "DEMO" : "ORA7").status == OCI_SUCCESS ? 0 : 1;
+            failures += sign_in("system", "manager").status == OCI_SUCCESS ? 0 : 1;
+            // All begin their changes together once the parent lets them go.
+            char go = 0;
+            (void)::read(start[0], &go, 1);
+            for (int a = 0; a < kAccountsEach; ++a) {
+                failures +=
+                    run("alter user " + name(p, a) + " account lock").status == OCI_SUCCESS ? 0 : 1;
+            }
+            // A password change goes through the same store.
+            if (p == 0) {
+                failures +=
+                    change_password("scott", "tiger", "lion", OCI_DEFAULT).status == OCI_SUCCESS
+                        ? 0
+                        : 1;
+            }
+            ::_exit(failures);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+    for (int p = 0; p < kProcesses; ++p) {
+        for (int a = 0; a < kAccountsEach; ++a) {
+            EXPECT_TRUE(stored_account(p % 2 == 0 ? "DEMO" : "ORA7", name(p, a)).at("locked"))
+                << name(p, a);
+        }
+    }
+    EXPECT_TRUE(proves(stored_account("DEMO", "SCOTT").at("verifier"), "lion"));
 }
 
 TEST_F(StateFile, IsReadAgainForEachEnvironment) {

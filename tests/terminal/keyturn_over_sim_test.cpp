@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "alias_test_files.h"
+#include "db/oci_loader.h"
 #include "environment_variable.h"
+#include "keyturn_runner.h"
 #include "product/keyturn_config.h"
 #include "product/link_addresses.h"
 #include "sim_state.h"
@@ -27,57 +30,11 @@ namespace terminal {
 namespace {
 
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::StartsWith;
-
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs keyturn with `input` on its standard input and no terminal to prompt on, writing
-// to the streams given.
-int RunOn(const std::vector<std::string>& args, const std::string& input, std::ostream& out,
-          std::ostream& err, bool outIsTerminal = false) {
-    int pipeEnds[2];
-    EXPECT_EQ(pipe(pipeEnds), 0);
-    EXPECT_EQ(write(pipeEnds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-    close(pipeEnds[1]);
-    Console console{out, err, pipeEnds[0], "/nonexistent/tty", outIsTerminal};
-    std::vector<const char*> argv = {"keyturn"};
-    for (const std::string& arg : args) {
-        argv.push_back(arg.c_str());
-    }
-    const int status = RunKeyturn(static_cast<int>(argv.size()), argv.data(), console);
-    close(pipeEnds[0]);
-    return status;
-}
-
-Ran Keyturn(const std::vector<std::string>& args, const std::string& input = "",
-            bool outIsTerminal = false) {
-    std::ostringstream out;
-    std::ostringstream err;
-    Ran ran;
-    ran.status = RunOn(args, input, out, err, outIsTerminal);
-    ran.out = out.str();
-    ran.err = err.str();
-    return ran;
-}
 
 std::vector<std::string> With(std::vector<std::string> args, const std::string& more) {
     args.push_back(more);
     return args;
-}
-
-// What --json wrote: one object a line.
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-    std::vector<nlohmann::json> objects;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        objects.push_back(nlohmann::json::parse(line));
-    }
-    return objects;
 }
 
 std::string Page(int code) {
@@ -107,8 +64,12 @@ protected:
         before_ = files.Accounts();
     }
 
+    // The client may have been loaded and initialised, which reaches no database.
+    void ExpectNoAccountChanged() { EXPECT_EQ(files.Accounts(), before_) << "an account changed"; }
+
     void ExpectNothingContacted() {
-        EXPECT_THAT(files.LogLines(), IsEmpty()) << "a database was contacted";
+        EXPECT_THAT(files.LogLines(), testing::Each(StartsWith("OCIInitialize ")))
+            << "a database was contacted";
         EXPECT_EQ(files.Accounts(), before_) << "an account changed";
     }
 
@@ -184,28 +145,34 @@ const char kHash[] = "s:0123456789abcdef0123456789abcdef01234567a1b2c3d4e5f6a7b8
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Types, AlterTest, testing::Values(
-    AlterCase{"NewPassword", {"--password"}, "manager\nlion\nlion\n", "SCOTT",
-              "Password for user SCOTT successfully changed, account was unlocked",
+    AlterCase{"NewPassword", {"--password", "--unlock"}, "manager\nlion\nlion\n", "SCOTT",
+              "User SCOTT changed: new password set, account unlocked",
               {{"locked", false}}, "lion"},
+    // The lock state is left as it is: LOCKED_USER stays locked.
+    AlterCase{"NewPasswordOnly", {"--password"}, "manager\nlion\nlion\n", "LOCKED_USER",
+              "User LOCKED_USER changed: new password set", {{"locked", true}}, "lion"},
     AlterCase{"HashValueLockedAndExpired", {"--hash", "--lock", "--expire"},
               std::string("manager\n") + kHash + "\n" + kHash + "\n", "SCOTT",
-              "Password for user SCOTT successfully changed, account was locked",
+              "User SCOTT changed: hash value set, account locked, password expired",
               {{"verifier", "S:0123456789ABCDEF0123456789ABCDEF01234567A1B2C3D4E5F6A7B8C9D0"},
                {"locked", true}, {"expired", true}}},
     AlterCase{"ExternalWithoutCertificate", {"--external"}, "manager\n", "SCOTT",
-              "Password for user SCOTT made external",
+              "User SCOTT changed: identified externally",
               {{"identification", "external"}, {"certificate", ""}}},
     AlterCase{"ExternalWithCertificate", {"--external=CN=scott,O=example"}, "manager\n", "SCOTT",
-              "Password for user SCOTT made external",
+              "User SCOTT changed: identified externally as 'CN=scott,O=example'",
               {{"identification", "external"}, {"certificate", "CN=scott,O=example"}}},
     AlterCase{"Global", {"--global", "cn=scott,o=example"}, "manager\n", "SCOTT",
-              "Password for user SCOTT made global",
+              "User SCOTT changed: identified globally as 'cn=scott,o=example'",
               {{"identification", "global"}, {"directory", "cn=scott,o=example"}}},
-    AlterCase{"LockOnly", {"--lock"}, "manager\n", "SCOTT", "User SCOTT was successfully locked",
+    AlterCase{"LockOnly", {"--lock"}, "manager\n", "SCOTT", "User SCOTT changed: account locked",
               {{"locked", true}}, "tiger"},
-    AlterCase{"UnlockByDefaultAndExpire", {"--expire"}, "manager\n", "LOCKED_USER",
-              "User LOCKED_USER was successfully unlocked",
-              {{"locked", false}, {"expired", true}}}),
+    AlterCase{"UnlockOnly", {"--unlock"}, "manager\n", "LOCKED_USER",
+              "User LOCKED_USER changed: account unlocked", {{"locked", false}}, "locked"},
+    // Expiring alone leaves the lock state as it is.
+    AlterCase{"ExpireOnly", {"--expire"}, "manager\n", "LOCKED_USER",
+              "User LOCKED_USER changed: password expired",
+              {{"locked", true}, {"expired", true}}}),
     kCaseName);
 // clang-format on
 
@@ -219,7 +186,7 @@ TEST_F(KeyturnTest, AnEmptyDbaSignsInWithExternalCredentialsAndReadsNoPassword) 
         Keyturn({"alter", "SCOTT", "-d", "DEMO", "--dba", "", "--lock", "--passwords-from-stdin"});
 
     EXPECT_EQ(ran.status, 0) << ran.err;
-    EXPECT_EQ(ran.out, "DEMO: User SCOTT was successfully locked\n");
+    EXPECT_EQ(ran.out, "DEMO: User SCOTT changed: account locked\n");
     EXPECT_THAT(files.LogLines(), testing::Contains(HasSubstr("cred=OCI_CRED_EXT")));
     EXPECT_TRUE(AccountNow("SCOTT").value("locked", false));
 }
@@ -248,7 +215,7 @@ TEST_P(RefusalTest, RefusesTheInputBeforeAnyDatabase) {
 
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(ran.err, std::string("keyturn: ") + c.text + "\n");
+    EXPECT_EQ(ran.err, std::string("keyturn: error: ") + c.text + "\n");
     ExpectNothingContacted();
 }
 
@@ -271,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "tiger\nlion\nLion\n",
                     "The new passwords do not match"},
         RefusalCase{"NotAnOracleName",
-                    {"alter", "scott; drop user system", "--dba", "SYSTEM"},
+                    {"alter", "scott; drop user system", "--dba", "SYSTEM", "--lock"},
                     "",
                     "The username is not a valid Oracle user name"},
         RefusalCase{"QuoteInTheName",
@@ -314,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
+    // What the message says, where a case pins it, and the help it points to.
+    const char* text = nullptr;
+    const char* help = "keyturn --help";
 };
 
 // Names the case in test output, rather than dumping its passwords.
@@ -324,31 +294,104 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 class UsageTest : public KeyturnTest, public testing::WithParamInterface<UsageCase> {};
 
 TEST_P(UsageTest, IsAUsageErrorThatContactsNothing) {
-    const Ran ran = Keyturn(GetParam().args, "manager\nlion\nlion\n");
+    const UsageCase& c = GetParam();
+    const Ran ran = Keyturn(c.args, "manager\nlion\nlion\n");
 
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.out, "");
-    EXPECT_THAT(ran.err, StartsWith("keyturn: "));
-    EXPECT_THAT(ran.err, HasSubstr("--help"));
+    if (c.text != nullptr) {
+        EXPECT_EQ(ran.err,
+                  std::string("keyturn: error: ") + c.text + "\nRun '" + c.help + "' for more.\n");
+    } else {
+        EXPECT_THAT(ran.err, StartsWith("keyturn: error: "));
+        EXPECT_THAT(ran.err, HasSubstr(c.help));
+    }
     ExpectNothingContacted();
 }
+
+const char kPasswdHelp[] = "keyturn passwd --help";
+const char kAlterHelp[] = "keyturn alter --help";
+const char kNoDatabase[] = "-d names no database; leave -d out for the client's default one";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, UsageTest,
     testing::Values(
-        UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"frobnicate"}},
-        UsageCase{"NoUser", {"passwd"}}, UsageCase{"TwoUsers", {"passwd", "SCOTT", "OTHER"}},
-        UsageCase{"OptionOfAnotherCommand", {"passwd", "SCOTT", "--password"}},
-        UsageCase{"NoDba", {"alter", "SCOTT", "--lock"}},
-        UsageCase{"PasswordOnTheCommandLine", With(kAlterScott, "--password=lion")},
-        UsageCase{"FlagWithAValue", With(kAlterScott, "--json=yes")},
-        UsageCase{"TwoDbas", {"alter", "SCOTT", "--dba", "A", "--dba", "B"}},
-        UsageCase{"PasswordAndHash", {"alter", "SCOTT", "--dba", "SYSTEM", "--password", "--hash"}},
+        UsageCase{"NoCommand", {}, "a command is required"},
+        UsageCase{"UnknownCommand", {"chpass", "SCOTT"}, "unknown command 'chpass'"},
+        UsageCase{"UnknownTopic", {"help", "chpass"}, "unknown command 'chpass'"},
+        UsageCase{
+            "UnknownOption", {"passwd", "SCOTT", "--frob"}, "unknown option '--frob'", kPasswdHelp},
+        // Named before the missing --dba, which would otherwise be all that is said.
+        UsageCase{
+            "UnknownOptionFirst", {"alter", "SCOTT", "-x"}, "unknown option '-x'", kAlterHelp},
+        UsageCase{"NoUser", {"passwd"}, "USER is required", kPasswdHelp},
+        UsageCase{
+            "TwoUsers", {"passwd", "SCOTT", "OTHER"}, "unexpected argument 'OTHER'", kPasswdHelp},
+        UsageCase{"OptionOfAnotherCommand",
+                  {"passwd", "SCOTT", "--password"},
+                  "unknown option '--password'",
+                  kPasswdHelp},
+        UsageCase{"NoDba", {"alter", "SCOTT", "--lock"}, nullptr, kAlterHelp},
+        UsageCase{"PasswordOnTheCommandLine", With(kAlterScott, "--password=lion"), nullptr,
+                  kAlterHelp},
+        UsageCase{"FlagWithAValue", With(kAlterScott, "--json=yes"), nullptr, kAlterHelp},
+        UsageCase{"TwoDbas", {"alter", "SCOTT", "--dba", "A", "--dba", "B"}, nullptr, kAlterHelp},
+        UsageCase{"PasswordAndHash",
+                  {"alter", "SCOTT", "--dba", "SYSTEM", "--password", "--hash"},
+                  nullptr,
+                  kAlterHelp},
         UsageCase{"ExternalAndGlobal",
-                  {"alter", "SCOTT", "--dba", "SYSTEM", "--external", "--global", "cn=x"}},
-        UsageCase{"LockAndUnlock", {"alter", "SCOTT", "--dba", "SYSTEM", "--lock", "--unlock"}},
-        UsageCase{"AliasesTakesNoArgument", {"aliases", "DEMO"}}),
+                  {"alter", "SCOTT", "--dba", "SYSTEM", "--external", "--global", "cn=x"},
+                  nullptr,
+                  kAlterHelp},
+        // A certificate name is given only as --external=CERT, as the manual page writes it.
+        UsageCase{"ExternalTakesNoNextWord", With(With(kAlterScott, "--external"), "cn=x"),
+                  "unexpected argument 'cn=x'", kAlterHelp},
+        UsageCase{"LockAndUnlock",
+                  {"alter", "SCOTT", "--dba", "SYSTEM", "--lock", "--unlock"},
+                  nullptr,
+                  kAlterHelp},
+        UsageCase{"AliasesTakesNoArgument",
+                  {"aliases", "DEMO"},
+                  "unexpected argument 'DEMO'",
+                  "keyturn aliases --help"},
+        // A list that names nothing never falls back to the default database.
+        UsageCase{"EmptyDatabaseList", {"passwd", "SCOTT", "-d", ""}, kNoDatabase, kPasswdHelp},
+        UsageCase{"CommaOnly", {"passwd", "SCOTT", "-d", ","}, kNoDatabase, kPasswdHelp},
+        UsageCase{"BlankList",
+                  {"alter", "SCOTT", "--dba", "SYSTEM", "--lock", "-d", " , "},
+                  kNoDatabase,
+                  kAlterHelp},
+        // The comma list does not take the user name after it.
+        UsageCase{"CommaThenUser", {"passwd", "-d", ",", "SCOTT"}, kNoDatabase, kPasswdHelp},
+        // A word that begins with '-' is an option the user meant, not a value.
+        UsageCase{"OptionAfterDatabase",
+                  {"passwd", "SCOTT", "-d", "--json"},
+                  "-d needs a value, and '--json' is taken for an option; a value that begins "
+                  "with '-' is written --database=--json",
+                  kPasswdHelp},
+        UsageCase{"NothingToChange", kAlterScott,
+                  "nothing to change: give --password, --hash, --external, --global, --lock, "
+                  "--unlock or --expire",
+                  kAlterHelp},
+        UsageCase{"NoJobs", {"passwd", "SCOTT", "--jobs", "0"}, nullptr, kPasswdHelp},
+        UsageCase{"NoTime", With(With(kAlterScott, "--lock"), "--timeout=0"), nullptr, kAlterHelp},
+        UsageCase{"OptionAfterDba",
+                  {"alter", "SCOTT", "--dba", "--lock"},
+                  "--dba needs a value, and '--lock' is taken for an option; a value that begins "
+                  "with '-' is written --dba=--lock",
+                  kAlterHelp}),
     kCaseName);
+
+// The long form takes a value that begins with '-', which reaches the client as given.
+TEST_F(KeyturnTest, AValueThatBeginsWithADashIsTakenInTheLongForm) {
+    const Ran ran = Keyturn({"passwd", "SCOTT", "--database=--json", "--passwords-from-stdin"},
+                            "tiger\nlion\nlion\n");
+
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_THAT(ran.err, StartsWith("--json: ORA-12154"));
+    EXPECT_THAT(files.LogLines(), testing::Contains(HasSubstr("alias=\"--json\"")));
+}
 
 struct LineEndCase {
     const char* name;
@@ -432,16 +475,16 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, FailedWriteTest,
     testing::Values(
         FailedWriteCase{"ChangedWithoutOutput", kPasswdDemo, "tiger\nlion\nlion\n", true, false, 1,
-                        "keyturn: standard output could not be written\n"},
+                        "keyturn: error: standard output could not be written\n"},
         FailedWriteCase{"ChangedWithoutJson", With(kPasswdDemo, "--json"), "tiger\nlion\nlion\n",
-                        true, false, 1, "keyturn: standard output could not be written\n"},
+                        true, false, 1, "keyturn: error: standard output could not be written\n"},
         FailedWriteCase{"HelpWithoutOutput",
                         {"--help"},
                         "",
                         true,
                         false,
                         1,
-                        "keyturn: standard output could not be written\n"},
+                        "keyturn: error: standard output could not be written\n"},
         FailedWriteCase{"ChangedWithoutErrors", kPasswdDemo, "tiger\nlion\nlion\n", false, true, 1,
                         ""},
         FailedWriteCase{"FailedWithoutOutput",
@@ -452,14 +495,16 @@ INSTANTIATE_TEST_SUITE_P(
                         1,
                         "NOWHERE: ORA-12154: TNS:could not resolve the connect identifier "
                         "specified\nNOWHERE: see " +
-                            Page(12154) + "\nkeyturn: standard output could not be written\n"},
+                            Page(12154) +
+                            "\nkeyturn: error: standard output could not be written\n"},
         FailedWriteCase{"RefusedWithoutErrors", kPasswdDemo, "tiger\n", false, true, 2, ""}),
     kCaseName);
 
 // DEMO is named twice, the second time after a blank in its list: it changes once.
 TEST_F(KeyturnTest, GoesOnAfterAFailingDatabaseAndSumsUp) {
+    // One at a time, so that the lines come in the order given.
     const Ran ran = Keyturn({"passwd", "SCOTT", "-d", "DEMO,NOWHERE", "-d", "ORA7", "-d",
-                             "NOVIEW, DEMO", "--passwords-from-stdin"},
+                             "NOVIEW, DEMO", "--jobs", "1", "--passwords-from-stdin"},
                             "tiger\nlion\nlion\n");
 
     EXPECT_EQ(ran.status, 1);
@@ -502,34 +547,52 @@ TEST_F(KeyturnTest, AChangeMadeCountsEvenWhenSigningOutFails) {
         "manager\n");
 
     EXPECT_EQ(ran.status, 0);
-    EXPECT_EQ(ran.out, "DEMO: User SCOTT was successfully locked\n");
+    EXPECT_EQ(ran.out, "DEMO: User SCOTT changed: account locked\n");
     EXPECT_EQ(ran.err, "DEMO: ORA-03113: end-of-file on communication channel\nDEMO: see " +
                            Page(3113) + "\n");
     EXPECT_TRUE(AccountNow("SCOTT").value("locked", false));
 }
 
+// An object with every field, for a case to change the ones it is about.
+nlohmann::json JsonOutcome(const char* alias, nlohmann::json fields) {
+    nlohmann::json object = {{"alias", alias},    {"ok", false},           {"code", 0},
+                             {"message", ""},     {"changed", false},      {"dry_run", false},
+                             {"password", false}, {"identified", nullptr}, {"locked", nullptr},
+                             {"expired", false},  {"timed_out", false},    {"uncertain", false}};
+    object.update(fields);
+    return object;
+}
+
+// The databases run at the same time, so their lines come in the order they end.
+std::vector<nlohmann::json> ByAlias(std::vector<nlohmann::json> objects) {
+    std::sort(objects.begin(), objects.end(),
+              [](const auto& a, const auto& b) { return a.at("alias") < b.at("alias"); });
+    return objects;
+}
+
 TEST_F(KeyturnTest, JsonGivesOneObjectPerDatabaseAndNothingElse) {
     const Ran ran = Keyturn({"alter", "SCOTT", "-d", "DEMO,ORA7,NOWHERE", "--dba", "SYSTEM",
-                             "--lock", "--json", "--passwords-from-stdin"},
+                             "--lock", "--expire", "--json", "--passwords-from-stdin"},
                             "manager\n");
 
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.err, "");
     const std::vector<nlohmann::json> expected = {
-        {{"alias", "DEMO"},
-         {"ok", true},
-         {"code", 0},
-         {"message", "User SCOTT was successfully locked"}},
-        {{"alias", "ORA7"},
-         {"ok", false},
-         {"code", 0},
-         {"message", "Oracle 7 databases do not offer to lock accounts.Please specify a password"}},
-        {{"alias", "NOWHERE"},
-         {"ok", false},
-         {"code", 12154},
-         {"message", "ORA-12154: TNS:could not resolve the connect identifier specified"}},
+        JsonOutcome("DEMO", {{"ok", true},
+                             {"message", "User SCOTT changed: account locked, password expired"},
+                             {"changed", true},
+                             {"statement", "alter user SCOTT account lock password expire"},
+                             {"locked", true},
+                             {"expired", true}}),
+        JsonOutcome(
+            "NOWHERE",
+            {{"code", 12154},
+             {"message", "ORA-12154: TNS:could not resolve the connect identifier specified"}}),
+        JsonOutcome("ORA7", {{"message",
+                              "Oracle 7 databases do not offer to lock accounts.Please "
+                              "specify a password"}}),
     };
-    EXPECT_EQ(JsonLines(ran.out), expected);
+    EXPECT_EQ(ByAlias(JsonLines(ran.out)), expected);
 }
 
 TEST_F(KeyturnTest, JsonKeepsEveryLineOfAMessage) {
@@ -538,12 +601,10 @@ TEST_F(KeyturnTest, JsonKeepsEveryLineOfAMessage) {
                 "wrong\n");
 
     EXPECT_EQ(nlohmann::json::parse(ran.out),
-              (nlohmann::json{{"alias", ""},
-                              {"ok", false},
-                              {"code", 1017},
-                              {"message",
-                               "Dba Connection failed with following error:\n"
-                               "ORA-01017: invalid username/password; logon denied"}}));
+              JsonOutcome("", {{"code", 1017},
+                               {"message",
+                                "Dba Connection failed with following error:\n"
+                                "ORA-01017: invalid username/password; logon denied"}}));
 }
 
 TEST_F(KeyturnTest, ShowsProgressOnlyToAPersonWatchingLines) {
@@ -560,14 +621,167 @@ TEST_F(KeyturnTest, ShowsProgressOnlyToAPersonWatchingLines) {
                 StartsWith("{\"alias\":\"DEMO\",\"ok\":true"));
 }
 
+// Databases that answer slowly or not at all, beside the demo's.
+class FleetTest : public KeyturnTest {
+protected:
+    // A copy of DEMO under `name`, with `answering` merged into it.
+    void AddDatabase(const std::string& name, const nlohmann::json& answering = {}) {
+        nlohmann::json state = files.Read();
+        nlohmann::json database = state["databases"]["DEMO"];
+        database.update(answering);
+        state["databases"][name] = database;
+        files.Write(state);
+        files.ClearLog();
+        KeyturnTest::SetUp();
+    }
+
+    void StopAnsweringAt(const std::string& database, const std::string& call) {
+        nlohmann::json state = files.Read();
+        state["databases"][database]["stops_answering_at"] = call;
+        files.Write(state);
+        KeyturnTest::SetUp();
+    }
+};
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(FleetTest, RunsTheDatabasesAtOnceAndASilentOneDoesNotHoldTheOthers) {
+    for (const char* name : {"DB1", "DB2", "DB3", "DB4"}) {
+        AddDatabase(name, {{"answer_delay_ms", 100}});
+    }
+    AddDatabase("SILENT", {{"stops_answering_at", "OCIServerAttach"}});
+
+    const Ran ran = Keyturn({"passwd", "SCOTT", "-d", "DB1,DB2,SILENT,NOWHERE,DB3,DB4", "--jobs",
+                             "6", "--timeout", "1", "--passwords-from-stdin"},
+                            "tiger\nlion\nlion\n");
+
+    EXPECT_EQ(ran.status, 1);
+    std::vector<std::string> out = LinesOf(ran.out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "4 changed, 2 failed");
+    out.pop_back();
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out,
+              (std::vector<std::string>{
+                  "DB1: Password successfully changed", "DB2: Password successfully changed",
+                  "DB3: Password successfully changed", "DB4: Password successfully changed"}));
+    // Each line whole, each beginning with its database.
+    std::vector<std::string> err = LinesOf(ran.err);
+    std::sort(err.begin(), err.end());
+    EXPECT_EQ(err, (std::vector<std::string>{
+                       "NOWHERE: ORA-12154: TNS:could not resolve the connect identifier specified",
+                       "NOWHERE: see " + Page(12154),
+                       "SILENT: no answer within 1 s; nothing was changed"}));
+    for (const char* name : {"DB1", "DB2", "DB3", "DB4"}) {
+        EXPECT_TRUE(HasPassword("SCOTT", "lion", name)) << name;
+    }
+    EXPECT_TRUE(HasPassword("SCOTT", "tiger", "SILENT"));
+}
+
+// The one case that cannot be known: the change went out and no answer came back.
+TEST_F(FleetTest, TimeRunningOutAfterTheChangeWasSentIsSaidToBeUncertain) {
+    // The stand-in makes the change and never answers, as when the link fails right after.
+    StopAnsweringAt("DEMO", "change");
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        // For the second run, after the first made its change.
+        std::string inputAgain;
+    };
+    for (const Case& c :
+         {Case{{"passwd", "SCOTT"}, "tiger\nlion\nlion\n", "lion\nbear\nbear\n"},
+          Case{{"alter", "SCOTT", "--dba", "SYSTEM", "--lock"}, "manager\n", "manager\n"}}) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-d", "DEMO", "--timeout", "1", "--passwords-from-stdin"});
+
+        const Ran lines = Keyturn(args, c.input);
+        EXPECT_EQ(lines.status, 1);
+        EXPECT_EQ(lines.out, "");
+        EXPECT_EQ(lines.err,
+                  "DEMO: no answer within 1 s after the change was sent: it may or may not have "
+                  "been made\n");
+
+        // It was made, though keyturn cannot know it; the second run makes it again.
+        EXPECT_TRUE(AccountNow("SCOTT").value("locked", false) || HasPassword("SCOTT", "lion"));
+        const Ran json = Keyturn(With(args, "--json"), c.inputAgain);
+        const std::vector<nlohmann::json> objects = JsonLines(json.out);
+        ASSERT_EQ(objects.size(), 1u) << json.out;
+        EXPECT_EQ(objects[0].at("ok"), false);
+        EXPECT_EQ(objects[0].at("timed_out"), true);
+        EXPECT_EQ(objects[0].at("uncertain"), true);
+    }
+}
+
+TEST_F(FleetTest, ADryRunSignsInChangesNothingAndMasksEverySecret) {
+    const std::string fresh = "Fresh-Secret-77";
+    const Ran alter = Keyturn({"alter", "SCOTT", "-d", "DEMO,ORA7", "--dba", "SYSTEM", "--password",
+                               "--lock", "--dry-run", "--jobs", "1", "--passwords-from-stdin"},
+                              "manager\n" + fresh + "\n" + fresh + "\n");
+    EXPECT_EQ(alter.status, 0) << alter.err;
+    EXPECT_EQ(alter.out,
+              "DEMO: would run: alter user SCOTT identified by \"******\" account lock\n"
+              "ORA7: would run: alter user SCOTT identified by \"******\" \n"
+              "2 ready to change, 0 failed\n");
+    EXPECT_EQ(alter.err, "");
+    EXPECT_THAT(files.CallNames(), testing::Contains("OCISessionBegin"));
+    EXPECT_THAT(files.LogLines(), testing::Not(testing::Contains(HasSubstr("alter user"))));
+
+    const Ran json = Keyturn({"alter", "SCOTT", "-d", "DEMO", "--dba", "SYSTEM", "--hash",
+                              "--expire", "--dry-run", "--json", "--passwords-from-stdin"},
+                             std::string("manager\n") + kHash + "\n" + kHash + "\n");
+    EXPECT_EQ(JsonLines(json.out),
+              (std::vector<nlohmann::json>{JsonOutcome(
+                  "DEMO",
+                  {{"ok", true},
+                   {"dry_run", true},
+                   {"message",
+                    "would run: alter user SCOTT identified by values "
+                    "'******'  password expire"},
+                   {"statement", "alter user SCOTT identified by values '******'  password expire"},
+                   {"password", true},
+                   {"expired", true}})}));
+
+    // One's own password: the sign-in proves the current one, even an expired one.
+    const Ran own =
+        Keyturn({"passwd", "SCOTT", "-d", "DEMO", "--dry-run", "--passwords-from-stdin"},
+                "tiger\n" + fresh + "\n" + fresh + "\n");
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out, "DEMO: current password accepted\n");
+    const Ran expired =
+        Keyturn({"passwd", "EXPIRED_USER", "-d", "DEMO", "--dry-run", "--passwords-from-stdin"},
+                "expired\n" + fresh + "\n" + fresh + "\n");
+    EXPECT_EQ(expired.out, "DEMO: current password accepted\n");
+    const Ran wrong =
+        Keyturn({"passwd", "SCOTT", "-d", "DEMO", "--dry-run", "--passwords-from-stdin"},
+                "wrong\n" + fresh + "\n" + fresh + "\n");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_THAT(wrong.err, StartsWith("DEMO: ORA-01017"));
+
+    for (const Ran* ran : {&alter, &json, &own, &expired, &wrong}) {
+        EXPECT_EQ((ran->out + ran->err).find(fresh), std::string::npos);
+        EXPECT_EQ((ran->out + ran->err).find("0123456789"), std::string::npos);
+    }
+    EXPECT_THAT(files.CallNames(), testing::Not(testing::Contains("OCIPasswordChange")));
+    ExpectNoAccountChanged();
+}
+
 // A hostile server's text tries to write the clipboard, clear the line and forge a success.
 TEST_F(KeyturnTest, ShowsControlCharactersOfServerAndCommandLineTextAsEscapes) {
     const std::string hostile =
         "ORA-01918: user '\x1b]52;c;Zm9v\x07' does not exist\r\x1b[2K\xc2\x9b"
         "DEMO: Password successfully changed";
     AddFault(db::sim::Fault("OCIPasswordChange", 1918, hostile));
-    const std::vector<std::string> args = {"passwd", "SCOTT", "-d", "DEMO,\x1b[2JX",
-                                           "--passwords-from-stdin"};
+    // One at a time, so that the lines come in the order given.
+    const std::vector<std::string> args = {
+        "passwd", "SCOTT", "-d", "DEMO,\x1b[2JX", "--jobs", "1", "--passwords-from-stdin"};
 
     const Ran lines = Keyturn(args, "tiger\nlion\nlion\n");
     EXPECT_EQ(lines.status, 1);
@@ -638,15 +852,37 @@ TEST_F(KeyturnTest, LeavesNoPasswordInTheArgumentsOrTheEnvironment) {
 }
 
 TEST(KeyturnHelp, NamesTheCommandsAndTheVersion) {
-    const Ran help = Keyturn({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_THAT(help.out, HasSubstr("passwd"));
-    EXPECT_THAT(help.out, HasSubstr("alter"));
-    EXPECT_THAT(help.out, HasSubstr("aliases"));
+    for (const std::vector<std::string>& asked :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"help"}}) {
+        const Ran help = Keyturn(asked);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_THAT(help.out, HasSubstr("passwd"));
+        EXPECT_THAT(help.out, HasSubstr("alter"));
+        EXPECT_THAT(help.out, HasSubstr("aliases"));
+    }
+    EXPECT_EQ(Keyturn({"help", "alter"}).out, Keyturn({"alter", "--help"}).out);
 
-    const Ran version = Keyturn({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("keyturn ") + product::kVersion + "\n");
+    for (const char* flag : {"--version", "-V"}) {
+        const Ran version = Keyturn({flag});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string("keyturn ") + product::kVersion + "\n");
+    }
+}
+
+TEST(KeyturnHelp, FitsEightyColumnsAndWritesOptionsAsTheManualPageDoes) {
+    for (const std::vector<std::string>& asked : {std::vector<std::string>{"--help"},
+                                                  {"passwd", "--help"},
+                                                  {"alter", "--help"},
+                                                  {"aliases", "--help"}}) {
+        std::istringstream lines(Keyturn(asked).out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+    const std::string alter = Keyturn({"alter", "--help"}).out;
+    EXPECT_THAT(alter, HasSubstr("  --external[=CERT] "));
+    EXPECT_THAT(alter, HasSubstr("  --dba ACCOUNT "));
+    EXPECT_THAT(alter, HasSubstr("  --lock "));
 }
 
 // Every place the aliases are looked for is a folder of the test's own, so the machine's
@@ -724,16 +960,31 @@ TEST_F(AliasesTest, NamesAFileItSkipsAndWhy) {
     EXPECT_EQ(json.err, skipped);
 }
 
-// As `ls` of an empty folder: no note, even to a person at a terminal.
-TEST_F(AliasesTest, NoFilesListNothing) {
+// An empty list with status 0 would let `-d "$(keyturn aliases | paste -sd,)"` go on.
+TEST_F(AliasesTest, NoFileSaysWhereItLookedAndFails) {
     for (const bool json : {false, true}) {
         const Ran ran = Keyturn(json ? std::vector<std::string>{"aliases", "--json"}
                                      : std::vector<std::string>{"aliases"},
                                 "", true);
-        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(ran.status, 1);
         EXPECT_EQ(ran.out, "");
-        EXPECT_EQ(ran.err, "");
+        const std::string besideTheClient =
+            std::filesystem::path(db::OracleClientFile()).parent_path() /
+            "network/admin/tnsnames.ora";
+        EXPECT_EQ(ran.err, "keyturn: error: no tnsnames.ora file found; looked for:\n  " +
+                               tnsAdminFile_ + "\n  " + besideTheClient + "\n  " + oracleHomeFile_ +
+                               "\n  " + userFile_ + "\n");
     }
+}
+
+// As `ls` of an empty folder: no note, even to a person at a terminal.
+TEST_F(AliasesTest, AFileWithoutAliasesListsNothing) {
+    folder_.Write("user/.tnsnames.ora", "# none yet\n");
+
+    const Ran ran = Keyturn({"aliases"}, "", true);
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, "");
 }
 
 TEST_F(AliasesTest, SaysWhenTheListCannotBeWritten) {
@@ -744,7 +995,7 @@ TEST_F(AliasesTest, SaysWhenTheListCannotBeWritten) {
     const char* argv[] = {"keyturn", "aliases"};
 
     EXPECT_EQ(RunKeyturn(2, argv, console), 1);
-    EXPECT_EQ(err.str(), "keyturn: standard output could not be written\n");
+    EXPECT_EQ(err.str(), "keyturn: error: standard output could not be written\n");
 }
 
 // The client decides what an alias resolves to; the files only offer names.

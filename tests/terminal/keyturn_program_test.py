@@ -84,7 +84,10 @@ def job_shell(reports, orders, command):
         os.tcsetpgrp(0, os.getpid())
         signal.signal(signal.SIGTTOU, signal.SIG_DFL)
         os.execv(command[0], command)
-    os.setpgid(job, job)
+    try:
+        os.setpgid(job, job)
+    except PermissionError:
+        pass  # the job has already made its group itself and gone on to exec
     while True:
         _, status = os.waitpid(job, os.WUNTRACED)
         if not os.WIFSTOPPED(status):
@@ -194,7 +197,7 @@ class TerminalPrompts(unittest.TestCase):
                     terminal.type(answer + b"\n")
                 self.assertEqual(terminal.finish(), 0, terminal.output)
                 self.assertIn(b"DEMO: contacting the database...", terminal.output)
-                self.assertIn(b"DEMO: Password", terminal.output)
+                self.assertRegex(terminal.output, rb"DEMO: (Password|User SCOTT changed)")
                 for answer in answers:
                     self.assertNotIn(answer, terminal.output)
                 self.assertEqual(termios.tcgetattr(terminal.slave), terminal.mode)
@@ -344,7 +347,7 @@ class Program(unittest.TestCase):
         err.seek(0)
         self.assertEqual(out.read(), b"")
         self.assertEqual(err.read(),
-                         b"keyturn: the current password (line 1 of 3) is longer than 4096 bytes\n")
+                         b"keyturn: error: the current password (line 1 of 3) is longer than 4096 bytes\n")
         self.assertLess(written, 1 << 30)
         self.assertEqual(database.read(), before)
 
@@ -361,7 +364,7 @@ class Program(unittest.TestCase):
                                      stdout=writer, stderr=subprocess.PIPE)
                 os.close(writer)
                 self.assertEqual(ran.returncode, 1)
-                self.assertEqual(ran.stderr, b"keyturn: standard output could not be written\n")
+                self.assertEqual(ran.stderr, b"keyturn: error: standard output could not be written\n")
                 self.assertNotEqual(database.read(), before, "the password was not changed")
 
     def test_works_where_no_memory_may_be_locked(self):
@@ -387,17 +390,28 @@ class Program(unittest.TestCase):
         self.assertEqual(ran.returncode, 0, ran.stderr)
         self.assertEqual(ran.stdout, "DEMO: Password successfully changed\n")
 
-    def test_each_database_says_when_no_client_library_loads(self):
+    def test_a_missing_client_is_said_once_before_any_prompt(self):
         env = dict(os.environ, ZEL_OCI_LIBRARY="/nonexistent/libclntsh.so", LD_LIBRARY_PATH="",
                    ORACLE_HOME="")
         ran = subprocess.run([KEYTURN, "passwd", "SCOTT", "-d", "DEMO,ORA7",
                               "--passwords-from-stdin"], env=env, input="tiger\nlion\nlion\n",
                              capture_output=True, text=True)
         self.assertEqual(ran.returncode, 1)
-        self.assertEqual(ran.stdout, "0 changed, 2 failed\n")
-        for alias in ("DEMO", "ORA7"):
-            self.assertIn(alias + ": The Oracle client library could not be loaded", ran.stderr)
-        self.assertNotIn("see http", ran.stderr)
+        self.assertEqual(ran.stdout, "")
+        self.assertTrue(ran.stderr.startswith(
+            "keyturn: error: The Oracle client library could not be loaded: tried "
+            "/nonexistent/libclntsh.so"), ran.stderr)
+        self.assertEqual(ran.stderr.count("could not be loaded"), 1, ran.stderr)
+        self.assertNotIn("DEMO", ran.stderr)
+        # On a terminal: the message, and not one prompt before it.
+        for args in (COMMANDS["passwd"][0], COMMANDS["alter"][0]):
+            with self.subTest(args[0]):
+                terminal = Terminal(args, env)
+                self.addCleanup(terminal.close)
+                self.assertEqual(terminal.finish(), 1, terminal.output)
+                self.assertIn(b"could not be loaded", terminal.output)
+                self.assertNotIn(b"password", terminal.output.lower().split(b"could not")[0])
+                self.assertNotIn(b"DEMO:", terminal.output)
 
     def test_lists_the_aliases_without_a_client_library(self):
         folder = tempfile.mkdtemp(prefix="keyturn-")

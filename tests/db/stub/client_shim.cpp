@@ -119,6 +119,12 @@ SHIM sword OCIDefineByPos(OCIStmt* stmt, OCIDefine** define, OCIError* err, ub4 
     FORWARD(OCIDefineByPos, stmt, define, err, position, value, size, type, indicator, length, code,
             mode);
 }
+SHIM sword OCIBindByName(OCIStmt* stmt, OCIBind** bind, OCIError* err, const OraText* placeholder,
+                         sb4 placeholderLength, void* value, sb4 size, ub2 type, void* indicator,
+                         ub2* length, ub2* code, ub4 maxArray, ub4* current, ub4 mode) {
+    FORWARD(OCIBindByName, stmt, bind, err, placeholder, placeholderLength, value, size, type,
+            indicator, length, code, maxArray, current, mode);
+}
 // The stand-in's own test functions, so the tests can count its handles
 // through this library too.
 using ocisim_live_handlesFn = int (*)();

@@ -34,6 +34,7 @@ STUB(OCISessionEnd)
 STUB(OCIPasswordChange)
 STUB(OCIStmtExecute)
 STUB(OCIDefineByPos)
+STUB(OCIBindByName)
 #ifdef STUB_WITH_UNRESOLVABLE_SYMBOL
 // A real client names symbols of libraries a machine may hold only in part;
 // nothing defines this one, and only a call would need it.

@@ -1,0 +1,43 @@
+#pragma once
+
+// The account status query over the DBA_USERS view: `select <columns> from
+// [sys.]dba_users where username = :<placeholder>`, each column one of
+// username, account_status, authentication_type, or lock_date or
+// expiry_date through to_char(..., 'YYYY-MM-DD'), answered from the store.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "error_texts.h"
+#include "handles.h"
+#include "state.h"
+
+namespace ocisim {
+
+struct UserStatusQuery {
+    enum class Column { username, account_status, authentication_type, expiry_date };
+    std::vector<Column> columns;
+    std::string placeholder;  // upper-cased, without its colon
+};
+
+// None when the query reads from another view than DBA_USERS, or cannot be read. Otherwise
+// the query, or the error Oracle gives for a form the stand-in does not
+// evaluate or a column the view does not have.
+std::optional<std::variant<UserStatusQuery, OraError>> parse_user_status(std::string_view text);
+
+// ORA-00904 for a column the database's release does not have yet: the view has
+// ACCOUNT_STATUS and EXPIRY_DATE from release 8 on, AUTHENTICATION_TYPE from 11 on.
+std::optional<OraError> check_release(const UserStatusQuery& query, const Database& database);
+
+// The account's row; none when no account has the name, which is compared
+// exactly, as the view stores it.
+std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database,
+                          std::string_view username);
+
+// DBA_USERS.ACCOUNT_STATUS of an account, such as "EXPIRED(GRACE) & LOCKED".
+std::string account_status(const Account& account);
+
+}  // namespace ocisim

@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""The collection's module run by Ansible itself over the stand-in's demo databases.
+
+Usage: oracle_account_test.py SUITE, with KEYTURN, OCISIM, DEMO_STATE, COLLECTIONS and
+PROJECT_VERSION in the environment (the program, the stand-in client, the demo database's
+state, the folder that holds ansible_collections/ and the product's version).
+
+Documentation checks that ansible-doc renders the module, that its documentation and its
+arguments agree, and that ansible-lint and ansible-test's sanity tests pass. LockStates,
+Password and FailingDatabase run a playbook on localhost over the databases DEMO and SALES.
+Present and CheckMode need keyturn to leave the lock alone and to make a dry run; where it
+does not yet, they say so and exit 77, which CTest counts as skipped.
+"""
+
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+import tempfile
+import threading
+import unittest
+
+KEYTURN = os.environ["KEYTURN"]
+OCISIM = os.environ["OCISIM"]
+DEMO_STATE = os.environ["DEMO_STATE"]
+COLLECTIONS = os.environ["COLLECTIONS"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+PLAYBOOK = os.path.join(HERE, "account_playbook.yml")
+COLLECTION = os.path.join(COLLECTIONS, "ansible_collections", "tarnwick", "keyturn")
+MODULE = "tarnwick.keyturn.oracle_account"
+SKIPPED = 77
+
+# The playbook's throw-away passwords, to look for where none may be.
+SECRETS = ["manager", "Kt-Rotated-7431"]
+
+
+class Sandbox:
+    """A copy of the demo database and a home of Ansible's own, in a folder of their own."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="keyturn-ansible-")
+        self.state = os.path.join(self.folder, "state.json")
+        # A second release 19 database beside DEMO, with the same accounts.
+        with open(DEMO_STATE) as demo:
+            content = json.load(demo)
+        content["databases"]["SALES"] = content["databases"]["DEMO"]
+        with open(self.state, "w") as state:
+            json.dump(content, state)
+        config = os.path.join(self.folder, "ansible.cfg")
+        open(config, "w").close()
+        self.env = dict(
+            os.environ, ZEL_OCI_LIBRARY=OCISIM, OCISIM_STATE=self.state, HOME=self.folder,
+            ANSIBLE_CONFIG=config, ANSIBLE_COLLECTIONS_PATH=COLLECTIONS,
+            ANSIBLE_LOCAL_TEMP=os.path.join(self.folder, "tmp"),
+            ANSIBLE_REMOTE_TEMP=os.path.join(self.folder, "tmp"),
+            ANSIBLE_PYTHON_INTERPRETER=ansible_python(), ANSIBLE_NOCOLOR="1",
+            ANSIBLE_STDOUT_CALLBACK="minimal", ANSIBLE_RETRY_FILES_ENABLED="0",
+            LC_ALL="C.UTF-8")
+        self.env.pop("ANSIBLE_VAULT_PASSWORD_FILE", None)
+
+    def accounts(self, database):
+        with open(self.state) as state:
+            return json.load(state)["databases"][database]["accounts"]
+
+    def account(self, database, user="SCOTT"):
+        return self.accounts(database)[user]
+
+    def change(self, database, user, **fields):
+        with open(self.state) as state:
+            content = json.load(state)
+        content["databases"][database]["accounts"][user].update(fields)
+        with open(self.state, "w") as state:
+            json.dump(content, state)
+
+    def playbook(self, *options, keyturn=KEYTURN, **variables):
+        """Runs the playbook with `variables`; gives the run and the task's result."""
+        variables.setdefault("account_databases", ["DEMO", "SALES"])
+        variables["keyturn_program"] = keyturn
+        run = subprocess.run(
+            ["ansible-playbook", "-i", "localhost,", PLAYBOOK, "-e", json.dumps(variables)]
+            + list(options), cwd=self.folder, env=self.env, capture_output=True, text=True,
+            timeout=180)
+        return run, task_result(run.stdout)
+
+    def remove(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def task_result(output):
+    """The result the minimal callback prints after 'localhost | CHANGED => '."""
+    marker = output.find("localhost | ")
+    start = output.find("{", marker) if marker >= 0 else -1
+    if start < 0:
+        return None
+    return json.JSONDecoder().raw_decode(output[start:])[0]
+
+
+def proves(verifier, password):
+    """Whether `password` gives the stand-in's `verifier` (Oracle's S: form, the SHA-1 of the
+    password and the salt, then the salt) with the verifier's own salt. Worked out here: the
+    stand-in's library may be built with a sanitizer that Python cannot load."""
+    salt = bytes.fromhex(verifier[42:62])
+    digest = hashlib.sha1(password.encode() + salt).hexdigest().upper()
+    return verifier == "S:" + digest + salt.hex().upper()
+
+
+def keyturn_leaves_the_lock_alone():
+    """Whether `keyturn alter --expire` leaves a locked account locked."""
+    sandbox = Sandbox()
+    try:
+        subprocess.run([KEYTURN, "alter", "LOCKED_USER", "-d", "DEMO", "--dba", "SYSTEM",
+                        "--expire", "--passwords-from-stdin"], input="manager\n", text=True,
+                       env=sandbox.env, capture_output=True, timeout=60)
+        return sandbox.account("DEMO", "LOCKED_USER")["locked"]
+    finally:
+        sandbox.remove()
+
+
+def keyturn_makes_dry_runs():
+    shown = subprocess.run([KEYTURN, "alter", "--help"], capture_output=True, text=True)
+    return "--dry-run" in shown.stdout
+
+
+class PlaybookTest(unittest.TestCase):
+    def setUp(self):
+        if shutil.which("ansible-playbook") is None:
+            self.skipTest("ansible-playbook is not installed (scripts/install-deps installs it)")
+        self.sandbox = Sandbox()
+        self.addCleanup(self.sandbox.remove)
+
+    def run_ok(self, *options, **variables):
+        run, result = self.sandbox.playbook(*options, **variables)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        return result
+
+
+class LockStates(PlaybookTest):
+    def test_each_state_changes_once_then_reports_no_change(self):
+        for state, locked in (("locked", True), ("unlocked", False)):
+            first = self.run_ok(account_state=state)
+            self.assertTrue(first["changed"], state)
+            for alias in ("DEMO", "SALES"):
+                self.assertEqual(self.sandbox.account(alias)["locked"], locked, alias)
+                self.assertTrue(first["databases"][alias]["changed"])
+                self.assertTrue(first["databases"][alias]["ok"])
+            again = self.run_ok(account_state=state)
+            self.assertFalse(again["changed"], state)
+            self.assertEqual(again["failed_databases"], [])
+
+    def test_diff_mode_shows_the_status_before_and_the_change(self):
+        self.sandbox.change("SALES", "SCOTT", locked=True)
+        run, result = self.sandbox.playbook("--diff", account_state="locked")
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("DEMO: before", run.stdout)
+        self.assertIn("+keyturn alter --lock", run.stdout)
+        self.assertIn("-account_status: OPEN", run.stdout)
+        self.assertNotIn("SALES: before", run.stdout)
+
+    def test_only_the_databases_that_differ_are_changed(self):
+        self.sandbox.change("SALES", "SCOTT", locked=True)
+        result = self.run_ok(account_state="locked", account_jobs=2, account_timeout=30)
+        self.assertTrue(result["databases"]["DEMO"]["changed"])
+        self.assertFalse(result["databases"]["SALES"]["changed"])
+        self.assertEqual(result["databases"]["SALES"]["account_status"], "LOCKED")
+
+    def test_a_timed_lock_is_made_for_good(self):
+        result = self.run_ok(account_user="TIMED_USER", account_state="locked",
+                             account_databases=["DEMO"])
+        self.assertTrue(result["changed"])
+        self.assertNotIn("lock_timed", self.sandbox.account("DEMO", "TIMED_USER"))
+
+
+    def test_nothing_asked_changes_nothing(self):
+        before = self.sandbox.accounts("DEMO")
+        result = self.run_ok(account_user="LOCKED_USER")
+        self.assertFalse(result["changed"])
+        self.assertEqual(self.sandbox.accounts("DEMO"), before)
+
+
+class Password(PlaybookTest):
+    def test_no_password_shows_in_the_output_or_any_process(self):
+        # keyturn starts after a pause, so that the processes can be looked at meanwhile.
+        wrapper = os.path.join(self.sandbox.folder, "slow-keyturn")
+        with open(wrapper, "w") as script:
+            script.write('#!/bin/sh\nsleep 0.3\nexec "%s" "$@"\n' % KEYTURN)
+        os.chmod(wrapper, 0o755)
+        watcher = ProcessWatcher(wrapper, self.sandbox)
+        watcher.start()
+        try:
+            run, result = self.sandbox.playbook("-vvvv", keyturn=wrapper, set_password=True,
+                                                account_state="unlocked")
+        finally:
+            watcher.stop()
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertTrue(result["changed"])
+        for alias in ("DEMO", "SALES"):
+            self.assertTrue(proves(self.sandbox.account(alias)["verifier"], "Kt-Rotated-7431"))
+        for secret in SECRETS:
+            self.assertNotIn(secret, run.stdout)
+            self.assertNotIn(secret, run.stderr)
+        self.assertGreater(watcher.keyturn_seen, 0, "no keyturn process was looked at")
+        self.assertEqual(watcher.leaks, [])
+
+    def test_on_expiry_sets_the_password_only_where_it_has_expired(self):
+        self.sandbox.change("SALES", "SCOTT", expired=True)
+        before = self.sandbox.account("DEMO")["verifier"]
+        result = self.run_ok(set_password=True, account_state="unlocked",
+                             password_update="on_expiry")
+        self.assertFalse(result["databases"]["DEMO"]["changed"])
+        self.assertTrue(result["databases"]["SALES"]["changed"])
+        self.assertEqual(self.sandbox.account("DEMO")["verifier"], before)
+        self.assertTrue(proves(self.sandbox.account("SALES")["verifier"], "Kt-Rotated-7431"))
+        self.assertFalse(self.sandbox.account("SALES")["expired"])
+
+
+class ProcessWatcher(threading.Thread):
+    """Looks at the arguments and environment of every process of one sandbox's run (those
+    whose environment names its state file, as all that Ansible starts inherit it) until
+    stopped; other people's processes on the machine are left alone."""
+
+    def __init__(self, keyturn, sandbox):
+        super().__init__(daemon=True)
+        self.keyturn = keyturn.encode()
+        self.marker = ("OCISIM_STATE=" + sandbox.state).encode()
+        self.keyturn_seen = 0
+        self.leaks = []
+        self.stopping = threading.Event()
+
+    def run(self):
+        secrets = [secret.encode() for secret in SECRETS]
+        while not self.stopping.is_set():
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open("/proc/%s/environ" % pid, "rb") as shown:
+                        environ = shown.read()
+                    with open("/proc/%s/cmdline" % pid, "rb") as shown:
+                        cmdline = shown.read()
+                except OSError:
+                    continue
+                if self.marker not in environ.split(b"\0"):
+                    continue
+                if self.keyturn in cmdline:
+                    self.keyturn_seen += 1
+                for part, content in (("cmdline", cmdline), ("environ", environ)):
+                    for secret in secrets:
+                        if secret in content:
+                            self.leaks.append("process %s's %s" % (pid, part))
+            self.stopping.wait(0.02)
+
+    def stop(self):
+        self.stopping.set()
+        self.join()
+
+
+class FailingDatabase(PlaybookTest):
+    def test_fails_naming_it_after_changing_the_others(self):
+        # NOVIEW has no SYSTEM account: the administrator's sign-in fails there.
+        run, result = self.sandbox.playbook(account_state="locked",
+                                            account_databases=["DEMO", "NOVIEW"])
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("localhost | FAILED!", run.stdout)
+        self.assertEqual(result["msg"], "keyturn failed on NOVIEW")
+        self.assertEqual(result["failed_databases"], ["NOVIEW"])
+        self.assertEqual(result["databases"]["NOVIEW"]["code"], 1017)
+        self.assertTrue(result["databases"]["DEMO"]["changed"])
+        self.assertTrue(result["changed"])
+        self.assertTrue(self.sandbox.account("DEMO")["locked"])
+
+
+class Present(PlaybookTest):
+    def setUp(self):
+        super().setUp()
+        if not keyturn_leaves_the_lock_alone():
+            self.skipTest("keyturn alter still unlocks an account when neither --lock nor "
+                          "--unlock is given (the fleet options of issue 19 have not landed)")
+
+    def test_expiring_leaves_the_lock_and_then_reports_no_change(self):
+        first = self.run_ok(account_user="LOCKED_USER", account_expire=True)
+        self.assertTrue(first["changed"])
+        for alias in ("DEMO", "SALES"):
+            self.assertTrue(self.sandbox.account(alias, "LOCKED_USER")["locked"], alias)
+            self.assertTrue(self.sandbox.account(alias, "LOCKED_USER")["expired"], alias)
+        again = self.run_ok(account_user="LOCKED_USER", account_expire=True)
+        self.assertFalse(again["changed"])
+
+
+class CheckMode(PlaybookTest):
+    def setUp(self):
+        super().setUp()
+        if not keyturn_makes_dry_runs():
+            self.skipTest("keyturn alter has no --dry-run yet (the fleet options of issue 19 "
+                          "have not landed)")
+
+    def test_reports_the_change_and_leaves_the_databases_as_they_were(self):
+        with open(self.sandbox.state) as state:
+            before = state.read()
+        result = self.run_ok("--check", "--diff", account_state="locked", set_password=True)
+        self.assertTrue(result["changed"])
+        with open(self.sandbox.state) as state:
+            self.assertEqual(state.read(), before)
+        for alias in ("DEMO", "SALES"):
+            statement = result["databases"][alias]["statement"]
+            self.assertIn("******", statement)
+            self.assertIn("account lock", statement)
+        self.assertNotIn("Kt-Rotated-7431", json.dumps(result))
+
+
+class Documentation(unittest.TestCase):
+    def setUp(self):
+        if shutil.which("ansible-doc") is None:
+            self.skipTest("ansible-doc is not installed (scripts/install-deps installs it)")
+        self.sandbox = Sandbox()
+        self.addCleanup(self.sandbox.remove)
+
+    def test_ansible_doc_renders_the_module(self):
+        shown = subprocess.run(["ansible-doc", MODULE], env=self.sandbox.env,
+                               capture_output=True, text=True)
+        self.assertEqual(shown.returncode, 0, shown.stderr)
+        self.assertEqual(shown.stderr, "")
+        for part in ("OPTIONS", "EXAMPLES", "RETURN VALUES", "update_password"):
+            self.assertIn(part, shown.stdout)
+
+    def test_the_documentation_names_every_argument_as_the_module_takes_it(self):
+        shown = subprocess.run(["ansible-doc", "--json", MODULE], env=self.sandbox.env,
+                               capture_output=True, text=True, check=True)
+        documented = json.loads(shown.stdout)[MODULE]["doc"]["options"]
+        taken = argument_spec()
+        self.assertEqual(sorted(documented), sorted(taken))
+        for name, spec in taken.items():
+            doc = documented[name]
+            self.assertEqual(doc.get("type", "str"), spec.get("type", "str"), name)
+            self.assertEqual(doc.get("required", False), spec.get("required", False), name)
+            self.assertEqual(doc.get("default"), spec.get("default"), name)
+            self.assertEqual(doc.get("choices"), spec.get("choices"), name)
+            self.assertEqual(doc.get("elements"), spec.get("elements"), name)
+
+    def test_ansible_lint_passes_the_example_and_test_playbooks(self):
+        if shutil.which("ansible-lint") is None:
+            self.skipTest("ansible-lint is not installed")
+        examples = os.path.join(self.sandbox.folder, "examples.yml")
+        with open(examples, "w") as playbook:
+            playbook.write(readme_playbook())
+        linted = subprocess.run(["ansible-lint", "--offline", "--nocolor", PLAYBOOK, examples],
+                                cwd=self.sandbox.folder, env=self.sandbox.env,
+                                capture_output=True, text=True)
+        self.assertEqual(linted.returncode, 0, linted.stdout + linted.stderr)
+
+    def test_the_collection_builds_at_the_products_version(self):
+        built = subprocess.run(["ansible-galaxy", "collection", "build", "--output-path",
+                                self.sandbox.folder, COLLECTION], env=self.sandbox.env,
+                               capture_output=True, text=True)
+        self.assertEqual(built.returncode, 0, built.stdout + built.stderr)
+        archive = os.path.join(self.sandbox.folder,
+                               "tarnwick-keyturn-%s.tar.gz" % os.environ["PROJECT_VERSION"])
+        with tarfile.open(archive) as collection:
+            names = collection.getnames()
+        self.assertIn("plugins/modules/oracle_account.py", names)
+        self.assertIn("README.md", names)
+        self.assertFalse([name for name in names if "__pycache__" in name], names)
+
+    def test_the_offline_sanity_tests_pass(self):
+        if shutil.which("ansible-test") is None:
+            self.skipTest("ansible-test is not installed")
+        # ansible-test works on a collection under ansible_collections/, and writes there.
+        copy = os.path.join(self.sandbox.folder, "ansible_collections", "tarnwick", "keyturn")
+        shutil.copytree(COLLECTION, copy)
+        tested = subprocess.run(
+            ["ansible-test", "sanity", "--python",
+             "%d.%d" % sys.version_info[:2]] + ["--skip-test=" + t for t in NEEDS_PIP],
+            cwd=copy, env=self.sandbox.env, capture_output=True, text=True, timeout=300)
+        self.assertEqual(tested.returncode, 0, tested.stdout + tested.stderr)
+
+
+# Sanity tests that install their own tools with pip, which an offline machine cannot;
+# ansible-doc and the comparison above stand in for ansible-doc and validate-modules.
+NEEDS_PIP = ["ansible-doc", "import", "pep8", "pylint", "runtime-metadata", "validate-modules",
+             "yamllint"]
+
+
+# Prints the module's argument_spec as it hands it to AnsibleModule; run by the Python
+# that Ansible itself runs on, which can import ansible.module_utils.
+PRINT_ARGUMENT_SPEC = """
+import json, sys
+sys.path.insert(0, sys.argv[1])
+import oracle_account
+
+class Taken(Exception):
+    pass
+
+def capture(**kwargs):
+    print(json.dumps(kwargs["argument_spec"]))
+    raise Taken()
+
+oracle_account.AnsibleModule = capture
+try:
+    oracle_account.main()
+except Taken:
+    pass
+"""
+
+
+def ansible_python():
+    with open(shutil.which("ansible-doc")) as program:
+        return program.readline()[2:].strip()
+
+
+def argument_spec():
+    # No byte code left in the collection's folder, which the package is built from.
+    printed = subprocess.run(
+        [ansible_python(), "-B", "-c", PRINT_ARGUMENT_SPEC,
+         os.path.join(COLLECTION, "plugins", "modules")],
+        capture_output=True, text=True, check=True)
+    return json.loads(printed.stdout)
+
+
+def readme_playbook():
+    """The fleet playbook the README shows."""
+    with open(os.path.join(HERE, "..", "..", "README.md")) as readme:
+        text = readme.read()
+    start = text.index("```yaml\n", text.index("## Ansible")) + len("```yaml\n")
+    return text[start:text.index("```", start)]
+
+
+if __name__ == "__main__":
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(globals()[sys.argv[1]])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    if not result.wasSuccessful():
+        sys.exit(1)
+    sys.exit(SKIPPED if result.skipped and len(result.skipped) == result.testsRun else 0)
