@@ -154,12 +154,6 @@ def main():
         env = dict(session.env, QT_QPA_PLATFORM="wayland", OCISIM_STATE=state,
                    ZEL_OCI_LIBRARY=sim, XDG_CONFIG_HOME=config_home,
                    WAYLAND_DEBUG="client")
-        options = [option.split("=", 1) for option in env.get("LSAN_OPTIONS", "").split(":")
-                   if option]
-        env["LSAN_OPTIONS"] = ":".join(
-            "%s=%s" % (key, wayland.copy_for_user(value, work) if key == "suppressions"
-                       else value)
-            for key, value in options)
         log_path = os.path.join(work, "protocol.log")
         with open(log_path, "w") as log:
             program = subprocess.Popen(session.as_user + [zel], env=env, stderr=log)
