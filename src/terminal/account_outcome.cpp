@@ -13,19 +13,19 @@ using account::Report;
 std::string Described(const AccountChange& change, const AccountEffects& effects) {
     std::vector<std::string> done;
     if (effects.password) {
-        done.push_back(change.passwordType == PasswordType::HashValue ? "hash value set"
-                                                                      : "new password set");
+        done.emplace_back(change.passwordType == PasswordType::HashValue ? "hash value set"
+                                                                         : "new password set");
     }
     if (effects.identified) {
         const std::string as =
             change.identityName.empty() ? "" : " as '" + change.identityName + "'";
-        done.push_back("identified " + *effects.identified + as);
+        done.emplace_back("identified " + *effects.identified + as);
     }
     if (effects.locked) {
-        done.push_back(*effects.locked ? "account locked" : "account unlocked");
+        done.emplace_back(*effects.locked ? "account locked" : "account unlocked");
     }
     if (effects.expired) {
-        done.push_back("password expired");
+        done.emplace_back("password expired");
     }
     std::string text = "User " + change.username + " changed: ";
     for (std::size_t i = 0; i < done.size(); ++i) {

@@ -554,7 +554,7 @@ TEST_F(KeyturnTest, AChangeMadeCountsEvenWhenSigningOutFails) {
 }
 
 // An object with every field, for a case to change the ones it is about.
-nlohmann::json JsonOutcome(const char* alias, nlohmann::json fields) {
+nlohmann::json JsonOutcome(const char* alias, const nlohmann::json& fields) {
     nlohmann::json object = {{"alias", alias},    {"ok", false},           {"code", 0},
                              {"message", ""},     {"changed", false},      {"dry_run", false},
                              {"password", false}, {"identified", nullptr}, {"locked", nullptr},
