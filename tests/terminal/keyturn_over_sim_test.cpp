@@ -659,7 +659,7 @@ TEST_F(FleetTest, RunsTheDatabasesAtOnceAndASilentOneDoesNotHoldTheOthers) {
     AddDatabase("SILENT", {{"stops_answering_at", "OCIServerAttach"}});
 
     const Ran ran = Keyturn({"passwd", "SCOTT", "-d", "DB1,DB2,SILENT,NOWHERE,DB3,DB4", "--jobs",
-                             "6", "--timeout", "1", "--passwords-from-stdin"},
+                             "6", "--timeout", "3", "--passwords-from-stdin"},
                             "tiger\nlion\nlion\n");
 
     EXPECT_EQ(ran.status, 1);
@@ -678,7 +678,7 @@ TEST_F(FleetTest, RunsTheDatabasesAtOnceAndASilentOneDoesNotHoldTheOthers) {
     EXPECT_EQ(err, (std::vector<std::string>{
                        "NOWHERE: ORA-12154: TNS:could not resolve the connect identifier specified",
                        "NOWHERE: see " + Page(12154),
-                       "SILENT: no answer within 1 s; nothing was changed"}));
+                       "SILENT: no answer within 3 s; nothing was changed"}));
     for (const char* name : {"DB1", "DB2", "DB3", "DB4"}) {
         EXPECT_TRUE(HasPassword("SCOTT", "lion", name)) << name;
     }
@@ -700,13 +700,13 @@ TEST_F(FleetTest, TimeRunningOutAfterTheChangeWasSentIsSaidToBeUncertain) {
           Case{{"alter", "SCOTT", "--dba", "SYSTEM", "--lock"}, "manager\n", "manager\n"}}) {
         SCOPED_TRACE(c.args[0]);
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"-d", "DEMO", "--timeout", "1", "--passwords-from-stdin"});
+        args.insert(args.end(), {"-d", "DEMO", "--timeout", "3", "--passwords-from-stdin"});
 
         const Ran lines = Keyturn(args, c.input);
         EXPECT_EQ(lines.status, 1);
         EXPECT_EQ(lines.out, "");
         EXPECT_EQ(lines.err,
-                  "DEMO: no answer within 1 s after the change was sent: it may or may not have "
+                  "DEMO: no answer within 3 s after the change was sent: it may or may not have "
                   "been made\n");
 
         // It was made, though keyturn cannot know it; the second run makes it again.

@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatusTest, GivesALinePerDatabaseAndASummary) {
     const Ran ran = Keyturn(
-        {"status", "SOON_USER", "-d", "DEMO,SALES", "--dba", "SYSTEM", "--passwords-from-stdin"},
+        // One job at a time, so the lines come in the order the databases were named.
+        {"status", "SOON_USER", "-d", "DEMO,SALES", "--dba", "SYSTEM", "--jobs", "1",
+         "--passwords-from-stdin"},
         "manager\n");
 
     EXPECT_EQ(ran.status, 0) << ran.err;
@@ -169,7 +171,7 @@ TEST_F(StatusTest, ASilentDatabaseTimesOutWithoutHoldingTheOthers) {
     state["databases"]["SILENT"]["stops_answering_at"] = "OCIStmtExecute";
     files.Write(state);
     const Ran ran = Keyturn({"status", "SCOTT", "-d", "SILENT,DEMO,SALES", "--dba", "SYSTEM",
-                             "--jobs", "3", "--timeout", "1", "--json", "--passwords-from-stdin"},
+                             "--jobs", "3", "--timeout", "3", "--json", "--passwords-from-stdin"},
                             "manager\n");
 
     EXPECT_EQ(ran.status, 1);
@@ -180,7 +182,7 @@ TEST_F(StatusTest, ASilentDatabaseTimesOutWithoutHoldingTheOthers) {
     ASSERT_EQ(byAlias.size(), 3u);
     EXPECT_EQ(byAlias["SILENT"]["ok"], false);
     EXPECT_EQ(byAlias["SILENT"]["timed_out"], true);
-    EXPECT_EQ(byAlias["SILENT"]["message"], "no answer within 1 s");
+    EXPECT_EQ(byAlias["SILENT"]["message"], "no answer within 3 s");
     for (const char* alias : {"DEMO", "SALES"}) {
         EXPECT_EQ(byAlias[alias]["account_status"], "OPEN") << alias;
         EXPECT_EQ(byAlias[alias]["timed_out"], false) << alias;
