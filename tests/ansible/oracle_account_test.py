@@ -329,13 +329,13 @@ class Documentation(unittest.TestCase):
         documented = json.loads(shown.stdout)[MODULE]["doc"]["options"]
         taken = argument_spec()
         self.assertEqual(sorted(documented), sorted(taken))
-        for name, spec in taken.items():
+        for name, declared in taken.items():
             doc = documented[name]
-            self.assertEqual(doc.get("type", "str"), spec.get("type", "str"), name)
-            self.assertEqual(doc.get("required", False), spec.get("required", False), name)
-            self.assertEqual(doc.get("default"), spec.get("default"), name)
-            self.assertEqual(doc.get("choices"), spec.get("choices"), name)
-            self.assertEqual(doc.get("elements"), spec.get("elements"), name)
+            self.assertEqual(doc.get("type", "str"), declared.get("type", "str"), name)
+            self.assertEqual(doc.get("required", False), declared.get("required", False), name)
+            self.assertEqual(doc.get("default"), declared.get("default"), name)
+            self.assertEqual(doc.get("choices"), declared.get("choices"), name)
+            self.assertEqual(doc.get("elements"), declared.get("elements"), name)
 
     def test_ansible_lint_passes_the_example_and_test_playbooks(self):
         if shutil.which("ansible-lint") is None:
