@@ -84,9 +84,8 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
         return;
     }
 
-    // Oracle 7 knows no account clause, and the external and global identifications
-    // leave the account's lock state alone; the space around the empty place stays.
-    const bool changesLock = setsPassword && !oracle7 && lock != LockChoice::Unchanged;
+    // Without an account clause the space around its empty place stays.
+    const bool changesLock = ChangesLock(request.PasswordType, lock, oracle7);
     Append(statement, " ");
     AppendIdentification(statement, request.PasswordType, value);
     Append(statement, " ", changesLock ? accountClause : "", expiry);
@@ -100,6 +99,10 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
     } else {
         into.message = "Password for user " + user + " successfully changed, account was " + state;
     }
+}
+
+bool ChangesLock(PasswordType type, LockChoice lock, bool oracle7) {
+    return SetsPassword(type) && !oracle7 && lock != LockChoice::Unchanged;
 }
 
 ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7) {

@@ -26,6 +26,11 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
 // The same, returned; the caller owns the statement's copy of the value.
 ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7);
 
+// Whether the statement for a request of this kind carries an account clause: Oracle 7
+// knows none, the external and global identifications leave the lock state alone, and
+// so does LockChoice::Unchanged.
+bool ChangesLock(PasswordType type, LockChoice lock, bool oracle7);
+
 // What stands for a password or hash value in a statement that is shown.
 inline constexpr std::string_view kMask = "******";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "account/compose_alter_user.h"
 #include "terminal/job_messages.h"
 
 namespace terminal {
@@ -46,16 +47,13 @@ AccountEffects EffectsOf(const AccountChange& change, bool newValueTyped, bool o
         effects.password = true;
         return effects;
     }
-    const bool setsPassword = account::SetsPassword(change.passwordType);
-    effects.password = setsPassword && newValueTyped;
+    effects.password = account::SetsPassword(change.passwordType) && newValueTyped;
     if (change.passwordType == PasswordType::IdentifiedExternally) {
         effects.identified = "externally";
     } else if (change.passwordType == PasswordType::IdentifiedGlobally) {
         effects.identified = "globally";
     }
-    // As the statement is composed: Oracle 7 knows no account clause, and the external
-    // and global identifications leave the lock state alone.
-    if (setsPassword && !oracle7 && change.lock != account::LockChoice::Unchanged) {
+    if (account::ChangesLock(change.passwordType, change.lock, oracle7)) {
         effects.locked = change.lock == account::LockChoice::Lock;
     }
     effects.expired = change.expire;
