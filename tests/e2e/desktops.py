@@ -1,5 +1,5 @@
 """Starts what the end-to-end tests run zel on, and zel itself, and ends them
-again: a private X server or a headless sway.
+again: a private X server, a headless sway, or a mutter nested on an X server.
 
 Each desktop lives in a folder of its own, which also holds zel's settings,
 runtime folder and home, so that nothing of the machine's own desktop or of
@@ -10,6 +10,7 @@ leaving it, however the test ends, ends zel, the servers and the folder.
 import glob
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -220,3 +221,50 @@ class Sway(Desktop):
         seats = json.loads(self.run("swaymsg", "-r", "-t", "get_seats"))
         return any(seat["capabilities"] & 2 for seat in seats)  # WL_SEAT_CAPABILITY_KEYBOARD
 
+
+class NestedMutter(XServer):
+    """mutter as a Wayland compositor in a window of its own on Xvfb, with a
+    D-Bus session bus of its own. The X server's keyboard and pointer reach
+    zel through that window (`window`, at `output` on the X screen), and the
+    X server's screen shows what mutter draws there."""
+
+    platform = "wayland"
+    TOOLS = ("Xvfb", "xwininfo", "dbus-run-session", "mutter")
+    WAYLAND_DISPLAY = "wayland-keyturn"
+
+    def begin(self):
+        super().begin()
+        log = self.log("mutter.log")
+        mutter = self.serve(["dbus-run-session", "--", "mutter", "--nested", "--wayland",
+                             "--no-x11", "--wayland-display", self.WAYLAND_DISPLAY],
+                            stdout=log, stderr=log)
+
+        def running():
+            if mutter.poll() is not None:
+                log.flush()
+                with open(log.name) as f:
+                    fail("mutter ended with status %d:\n%s" % (mutter.returncode, f.read()))
+            return True
+
+        def window():
+            # mutter's is the only window on this X server.
+            running()
+            children = self.run("xwininfo", "-root", "-children").decode()
+            found = re.search(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", children,
+                              re.MULTILINE)
+            return found.groups() if found else None
+
+        # Starting the compositor and the GL renderer it draws with takes long
+        # on a loaded machine.
+        poll("mutter made no Wayland socket", 30,
+             lambda: running() and os.path.exists(os.path.join(self.runtime,
+                                                               self.WAYLAND_DISPLAY)))
+        self.window, width, height, left, top = poll(
+            "mutter's window did not come up on the X server", 30, window)
+        self.output = (int(left), int(top), int(width), int(height))
+
+    def zel_environment(self):
+        # zel is mutter's client alone: the X server is only mutter's screen.
+        environment = {key: value for key, value in self.env.items() if key != "DISPLAY"}
+        environment["WAYLAND_DISPLAY"] = self.WAYLAND_DISPLAY
+        return environment
