@@ -1,4 +1,6 @@
 #include "ui/template_dialog.h"
+#include "ui/gtk_shell_modal.h"
+#include "ui/own_title_bar.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -7,6 +9,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
+
+#include "ui/gtk_shell_modal.h"
+#include "ui/own_title_bar.h"
 
 namespace ui {
 
@@ -111,6 +116,8 @@ void FixTemplateDialog(QDialog& dialog) {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog.setFixedSize(dialog.size());
+    PutTitleBarInsideWhereQtDrawsOne(dialog);
+    MarkModalForGtkShell(dialog);
 }
 
 void ShowTemplateIcon(QLabel& label, const QString& resource) {
