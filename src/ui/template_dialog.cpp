@@ -1,6 +1,4 @@
 #include "ui/template_dialog.h"
-#include "ui/gtk_shell_modal.h"
-#include "ui/own_title_bar.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
