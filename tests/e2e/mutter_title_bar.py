@@ -244,6 +244,54 @@ def centre(rectangle):
     return left + width // 2, top + height // 2
 
 
+def main_window(session, desktop_alone):
+    """The screen once the main window is mapped and drawn, the main window's
+    place on it and the height of its title bar: a client area of the main
+    window's size at the bottom, its form drawn, and a strip above it."""
+    client_width, client_height = window_checks.SIMPLE
+
+    def found_in(image):
+        box = bounds(image, desktop_alone)
+        if box is None:
+            return None
+        left, top, width, height = box
+        # The frame's sides, taken to be as wide as its bottom edge.
+        side = (width - client_width) // 2
+        strip = height - client_height - side
+        if side < 0 or strip <= 0:
+            return None
+        client = crop(image, left + side, top + strip, client_width, client_height)
+        return (box, strip) if window_checks.painted(client) else None
+
+    # mutter shows a window growing into place; the caret blinks in the form,
+    # so only the window's place and its title bar are to settle.
+    previous = [None]
+
+    def settled():
+        image = session.grab()
+        found = found_in(image)
+        if found is None:
+            return None
+        (left, top, width, _), strip = found
+        seen = found, crop(image, left, top, width, strip).rows
+        agreed = seen == previous[0]
+        previous[0] = seen
+        return (image, *found) if agreed else None
+
+    deadline = time.monotonic() + WAIT
+    found = settled()
+    while found is None and time.monotonic() < deadline:
+        time.sleep(0.1)
+        found = settled()
+    if found is None:
+        image = session.grab()
+        screenshots.save_png(image, "mutter_main")
+        fail("no main window with a title bar above a drawn %dx%d client area settled; what "
+             "differs from the empty desktop spans %s"
+             % (client_width, client_height, bounds(image, desktop_alone)))
+    return found
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -252,7 +300,6 @@ def main():
     if skip:
         return skip
 
-    client_width, client_height = window_checks.SIMPLE
     with desktops.NestedMutter("keyturn-mutter-") as desktop:
         env = desktop.env
         log_path = os.path.join(desktop.work, "protocol.log")
@@ -268,38 +315,7 @@ def main():
         x11.run(env, "windowfocus", "--sync", desktop.window)
         faults = []
 
-        # The main window, once mapped and drawn: a client area of its size
-        # at the bottom, with the simple form, and a strip above it.
-        last = [None]
-
-        def main_window():
-            image = session.grab()
-            box = bounds(image, desktop_alone)
-            last[0] = box
-            if box is None:
-                return None
-            left, top, width, height = box
-            # The frame's sides, taken to be as wide as its bottom edge.
-            side = (width - client_width) // 2
-            strip = height - client_height - side
-            if side < 0 or strip <= 0:
-                return None
-            client = crop(image, left + side, top + strip, client_width, client_height)
-            if not window_checks.painted(client) or window_checks.rows_below_buttons_drawn_on(
-                    client):
-                return None
-            return image, box, strip
-
-        found = None
-        deadline = time.monotonic() + WAIT
-        while found is None and time.monotonic() < deadline:
-            found = main_window()
-            time.sleep(0.05)
-        if found is None:
-            fail("no main window with a title bar above a %dx%d client area showing the simple "
-                 "form came up; what differs from the empty desktop spans %s"
-                 % (client_width, client_height, last[0]))
-        image, main_box, strip = found
+        image, main_box, strip = main_window(session, desktop_alone)
         screenshots.save_png(image, "mutter_main")
         left, top, width, _ = main_box
         faults += title_bar_faults("the main window", crop(image, left, top, width, strip), left)
