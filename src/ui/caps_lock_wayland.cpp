@@ -8,34 +8,18 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "ui/caps_lock_state.h"
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-#include <qpa/qplatformnativeinterface.h>
-#endif
+#include "ui/wayland_connection.h"
 
 namespace ui {
 
 namespace {
 
 constexpr std::uint32_t kSeatVersion = 5;
-
-wl_display* QtDisplay() {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
-    return wayland != nullptr ? wayland->display() : nullptr;
-#else
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native != nullptr
-               ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
-               : nullptr;
-#endif
-}
 
 class WaylandKeyboard : public CapsLockState::Source {
 public:
@@ -159,7 +143,7 @@ private:
 }  // namespace
 
 std::unique_ptr<CapsLockState::Source> ListenToWaylandKeyboard(CapsLockState& state) {
-    wl_display* display = QtDisplay();
+    wl_display* display = QtWaylandDisplay();
     if (display == nullptr) {
         return nullptr;
     }

@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+#include "ui/gtk_shell_modal.h"
+#include "ui/own_title_bar.h"
+
 namespace ui {
 
 void SetPlainText(QLabel& label, const QString& text) {
@@ -14,6 +17,8 @@ void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& capti
     QMessageBox box(icon, caption, QString(), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    PutTitleBarInsideWhereQtDrawsOne(box);
+    MarkModalForGtkShell(box);
     (void)box.exec();
 }
 

@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "ui/gtk_shell_modal.h"
+#include "ui/own_title_bar.h"
+
 namespace ui {
 
 namespace {
@@ -111,6 +114,8 @@ void FixTemplateDialog(QDialog& dialog) {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog.setFixedSize(dialog.size());
+    PutTitleBarInsideWhereQtDrawsOne(dialog);
+    MarkModalForGtkShell(dialog);
 }
 
 void ShowTemplateIcon(QLabel& label, const QString& resource) {

@@ -23,6 +23,7 @@
 #include "ui/caps_lock_warning.h"
 #include "ui/dialog_units.h"
 #include "ui/error_code_window.h"
+#include "ui/own_title_bar.h"
 #include "ui/password_edit.h"
 #include "ui/plain_text.h"
 #include "ui/template_dialog.h"
@@ -216,6 +217,7 @@ void CZelDlg::OnInitDialog() {
     AddModeAction();
 
     setWindowIcon(icon_);
+    clientTop_ = ui::PutTitleBarInsideWhereQtDrawsOne(*this);
 
     advanced_ = false;
     SetAdvancedMode();

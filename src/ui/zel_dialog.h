@@ -89,6 +89,9 @@ private:
     desktop::SettingsStore& settings_;
     // The window's outer size on the desktop the form was drawn for.
     QSize outerSize_;
+    // Where the window draws its own title bar, the form lies this far below
+    // the window's top.
+    int clientTop_ = 0;
     QAction* modeAction_ = nullptr;
     bool initialised_ = false;
     bool toggleDoubleClicked_ = false;

@@ -146,8 +146,8 @@ void CZelDlg::OnPasswordTypeChanged() {
 }
 
 void CZelDlg::PlaceButtons(int top) {
-    alterUser_->setGeometry(QRect(QPoint(kAlterUserLeft, top), kButton));
-    exit_->setGeometry(QRect(QPoint(kExitLeft, top), kButton));
+    alterUser_->setGeometry(QRect(QPoint(kAlterUserLeft, clientTop_ + top), kButton));
+    exit_->setGeometry(QRect(QPoint(kExitLeft, clientTop_ + top), kButton));
 }
 
 void CZelDlg::EnableAdministratorControls(bool enabled) {
@@ -163,7 +163,7 @@ void CZelDlg::SetNewPasswordMasked(bool masked) {
 
 void CZelDlg::ResizeWindow(QSize client) {
     outerSize_ = client + kOriginalFrame;
-    setFixedSize(client);
+    setFixedSize(client + QSize(0, clientTop_));
     ShowOnlyWhatTheWindowHolds();
 }
 

@@ -22,18 +22,15 @@ the step's check is done.
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
 import caps_lock_checks
+import desktops
 import screenshots
 import wayland_modes_and_close as wayland
 import window_checks
 
-SKIP = 77
 MAIN_TITLE = "Keyturn v1.0.4"
 # Longer than any step of the Caps Lock checks waits.
 HOLD_MS = "60000"
@@ -120,7 +117,7 @@ def end_after_close(session, program, log_path):
     try:
         status = program.wait(timeout=15)
     except subprocess.TimeoutExpired:
-        if session.view(program.pid):
+        if wayland.view(session, program.pid):
             fail("zel's window is still there 15 s after sway closed it")
         print("note: zel's window closed, but zel still ran 15 s later; ended it",
               file=sys.stderr)
@@ -135,28 +132,14 @@ def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    missing = [tool for tool in wayland.TOOLS if not shutil.which(tool)]
-    if missing:
-        print("SKIP: %s not installed" % ", ".join(missing), file=sys.stderr)
-        return SKIP
+    skip = desktops.skip_without(desktops.Sway.TOOLS)
+    if skip:
+        return skip
 
-    work = tempfile.mkdtemp(prefix="keyturn-wayland-hints-")
-    session = None
-    program = None
-    holding = []
-    try:
-        session = wayland.Session(work)
-        session.wait_until_ready()
-        zel = wayland.copy_for_user(sys.argv[1], work)
-        sim = wayland.copy_for_user(sys.argv[2], work)
-        state = wayland.copy_for_user(sys.argv[3], work)
-        config_home = os.path.join(work, "config")
-        env = dict(session.env, QT_QPA_PLATFORM="wayland", OCISIM_STATE=state,
-                   ZEL_OCI_LIBRARY=sim, XDG_CONFIG_HOME=config_home,
-                   WAYLAND_DEBUG="client")
-        log_path = os.path.join(work, "protocol.log")
+    with desktops.Sway("keyturn-wayland-hints-") as session:
+        log_path = os.path.join(session.work, "protocol.log")
         with open(log_path, "w") as log:
-            program = subprocess.Popen(session.as_user + [zel], env=env, stderr=log)
+            program = session.start_zel(*sys.argv[1:], stderr=log, WAYLAND_DEBUG="client")
 
         def focused(title):
             def check():
@@ -166,7 +149,7 @@ def main():
                            for name, _, focus in windows_of(session, program.pid))
             return check
 
-        wayland.poll("the main window did not come up with the focus", 15, focused(MAIN_TITLE))
+        desktops.poll("the main window did not come up with the focus", 15, focused(MAIN_TITLE))
         if ("Keyturn v1.0.4", "floating_con", True) not in windows_of(session, program.pid):
             fail("sway does not float the main window: %s" % windows_of(session, program.pid))
         made = [entry for entry in toplevels(log_path) if entry.get("title") == MAIN_TITLE]
@@ -183,10 +166,10 @@ def main():
         def check_dialog_run_by_return(title, what):
             """Return runs Alter User, whose dialog is checked and closed with Escape."""
             session.run("wtype", "-k", "Return")
-            wayland.poll("%s did not come up" % what, 15, focused(title))
+            desktops.poll("%s did not come up" % what, 15, focused(title))
             expect_dialog_of_main(log_path, title, what)
             session.run("wtype", "-k", "Escape")
-            wayland.poll("%s did not close" % what, 15, focused(MAIN_TITLE))
+            desktops.poll("%s did not close" % what, 15, focused(MAIN_TITLE))
 
         check_dialog_run_by_return("Keyturn", "the message box")
 
@@ -207,9 +190,8 @@ def main():
         warning = caps_lock_checks.Warning(grab)
 
         def step(*keys):
-            held = session.start(["wtype", *keys, "-s", HOLD_MS])
-            holding.append(held)
-            return held
+            # Ended with the desktop, so that a failed check leaves none holding on.
+            return session.serve(["wtype", *keys, "-s", HOLD_MS])
 
         def stop(*held):
             for process in held:
@@ -247,15 +229,6 @@ def main():
         print("zel on sway: fixed sizes and the main window as the dialogs' parent; the Caps "
               "Lock warning for the password fields only, gone with the lock and the focus")
         return 0
-    finally:
-        for held in holding:
-            if held.poll() is None:
-                held.kill()
-                held.wait()
-        window_checks.end(program)
-        if session is not None:
-            session.stop()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

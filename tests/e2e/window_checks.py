@@ -79,7 +79,7 @@ def read_xwd_area(path, left, top, width, height):
     return Image(width, height, rows)
 
 
-def _differs(a, b):
+def differs(a, b):
     return max(abs(x - y) for x, y in zip(a, b)) > TOLERANCE
 
 
@@ -89,7 +89,7 @@ def painted(image):
     left, top, right, bottom = TOGGLE
     if image.height < bottom:
         return False
-    return any(_differs(image.pixel(x, y), background)
+    return any(differs(image.pixel(x, y), background)
                for y in range(top, bottom) for x in range(left, right))
 
 
@@ -97,7 +97,7 @@ def rows_below_buttons_drawn_on(image):
     """The rows below the buttons that hold anything but the background."""
     background = image.pixel(*BACKGROUND_AT)
     return [y for y in range(BELOW_BUTTONS, image.height)
-            if any(_differs(image.pixel(x, y), background) for x in range(image.width))]
+            if any(differs(image.pixel(x, y), background) for x in range(image.width))]
 
 
 def expect_window(grab, size, advanced, timeout=5):

@@ -13,37 +13,19 @@ window is its client area.
 """
 
 import ctypes
-import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
+import desktops
 import window_checks
 
-SKIP = 77
 TITLE = "^Keyturn v1\\.0\\.4$"
 # Inside the "Advanced >>" label, in the dialog's own coordinates.
 TOGGLE = (25, 245)
 # A corner of the screen, far from the window.
 AWAY = ("1279", "1023")
 fail = window_checks.fail
-
-
-def start_x_server(screen_folder):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-         "-fbdir", screen_folder],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as announced:
-        display = announced.readline().strip()
-    if not display:
-        server.kill()
-        fail("Xvfb announced no display")
-    return server, ":" + display
 
 
 def xdotool(env, *args, timeout=10):
@@ -119,31 +101,19 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     zel, sim, demo_state = sys.argv[1:]
-    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
-        print("Xvfb and xdotool are needed", file=sys.stderr)
-        return SKIP
+    skip = desktops.skip_without(("Xvfb", "xdotool"))
+    if skip:
+        return skip
 
-    work = tempfile.mkdtemp(prefix="keyturn-e2e-")
-    server, display = start_x_server(work)
-    program = None
-    try:
-        shutil.copy(demo_state, os.path.join(work, "state.json"))
-        runtime = os.path.join(work, "runtime")
-        os.mkdir(runtime, 0o700)
-        config_home = os.path.join(work, "config")
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
-                   XDG_CONFIG_HOME=config_home, XDG_RUNTIME_DIR=runtime,
-                   OCISIM_STATE=os.path.join(work, "state.json"), ZEL_OCI_LIBRARY=sim)
-        env.pop("WAYLAND_DISPLAY", None)
-        program = subprocess.Popen([zel], env=env)
-
+    with desktops.XServer("keyturn-e2e-") as desktop:
+        program = desktop.start_zel(zel, sim, demo_state)
+        env = desktop.env
         window = find_window(env)
-        screen = os.path.join(work, "Xvfb_screen0")
         # The server draws the pointer into its screen: it is kept off the window.
         run(env, "mousemove", *AWAY)
 
         def grab():
-            return window_checks.read_xwd_area(screen, *geometry_of(env, window))
+            return window_checks.read_xwd_area(desktop.screen, *geometry_of(env, window))
 
         window_checks.expect_window(grab, window_checks.SIMPLE, False)
 
@@ -156,18 +126,13 @@ def main():
         run(env, "key", "ctrl+m")
         window_checks.expect_window(grab, window_checks.SIMPLE, False)
 
-        ask_to_close(display, window)
-        window_checks.expect_closed_and_saved(program, config_home, "the window manager",
+        ask_to_close(desktop.display, window)
+        window_checks.expect_closed_and_saved(program, desktop.config_home, "the window manager",
                                               expand=0, database="DEMO")
         print("zel: %dx%d simple without the administrator group, %dx%d advanced by a click, "
               "simple by Ctrl+M, closed by WM_DELETE_WINDOW, settings saved"
               % (*window_checks.SIMPLE, *window_checks.ADVANCED))
         return 0
-    finally:
-        window_checks.end(program)
-        server.terminate()
-        server.wait()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

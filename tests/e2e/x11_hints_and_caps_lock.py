@@ -13,20 +13,16 @@ focused password field, gone when Caps Lock goes off and when the focus
 leaves for Username.
 """
 
-import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
 import caps_lock_checks
+import desktops
 import screenshots
 import window_checks
 import window_modes_and_close as x11
 
-SKIP = 77
 MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 1, 2
 MWM_FUNC_ALL, MWM_FUNC_MAXIMIZE = 0x1, 0x10
 MWM_DECOR_ALL, MWM_DECOR_MAXIMIZE = 0x1, 0x40
@@ -71,26 +67,16 @@ def dialogs_over(env, main):
     return [w for w in out.split() if w != main] if code == 0 else []
 
 
-def wait_for(what, check, timeout=15):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = check()
-        if found:
-            return found
-        time.sleep(0.1)
-    fail(what)
-
-
 def expect_dialog(env, main, what):
     """A dialog over the main window with the hints; closed again with Escape."""
-    dialog = wait_for("%s did not come up" % what, lambda: dialogs_over(env, main))[0]
+    dialog = desktops.poll("%s did not come up" % what, 15, lambda: dialogs_over(env, main))[0]
     expect_fixed_and_unmaximisable(env, dialog, what)
     if transient_for(env, dialog) != int(main):
         fail("%s: not transient for the main window (WM_TRANSIENT_FOR %s)"
              % (what, transient_for(env, dialog)))
     x11.run(env, "windowfocus", "--sync", dialog)
     x11.run(env, "key", "Escape")
-    wait_for("%s: Escape did not close it" % what, lambda: not dialogs_over(env, main))
+    desktops.poll("%s: Escape did not close it" % what, 15, lambda: not dialogs_over(env, main))
 
 
 def type_text(env, text):
@@ -106,27 +92,15 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     zel, sim, demo_state = sys.argv[1:]
-    missing = [tool for tool in ("Xvfb", "xdotool", "xprop") if not shutil.which(tool)]
-    if missing:
-        print("SKIP: %s not installed" % ", ".join(missing), file=sys.stderr)
-        return SKIP
+    skip = desktops.skip_without(("Xvfb", "xdotool", "xprop"))
+    if skip:
+        return skip
 
-    work = tempfile.mkdtemp(prefix="keyturn-hints-")
-    server, display = x11.start_x_server(work)
-    program = None
-    try:
-        shutil.copy(demo_state, os.path.join(work, "state.json"))
-        runtime = os.path.join(work, "runtime")
-        os.mkdir(runtime, 0o700)
-        config_home = os.path.join(work, "config")
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
-                   XDG_CONFIG_HOME=config_home, XDG_RUNTIME_DIR=runtime,
-                   OCISIM_STATE=os.path.join(work, "state.json"), ZEL_OCI_LIBRARY=sim)
-        env.pop("WAYLAND_DISPLAY", None)
-        program = subprocess.Popen([zel], env=env)
-
+    with desktops.XServer("keyturn-hints-") as desktop:
+        program = desktop.start_zel(zel, sim, demo_state)
+        env = desktop.env
         main_window = x11.find_window(env)
-        screen = os.path.join(work, "Xvfb_screen0")
+        screen = desktop.screen
         x11.run(env, "mousemove", *x11.AWAY)
 
         def grab():
@@ -158,7 +132,7 @@ def main():
         x11.run(env, "key", "Tab")
         warning.expect_none_for_a_while("Username")
         x11.run(env, "key", "Tab")
-        image = warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Current Password")
+        warning.expect(caps_lock_checks.CURRENT_PASSWORD, "Current Password")
         left, top, _, _ = x11.geometry_of(env, main_window)
         screenshots.save_png(window_checks.read_xwd_area(screen, left, top, 379, 265),
                              "caps_lock_x11")
@@ -173,17 +147,12 @@ def main():
         x11.run(env, "key", "Caps_Lock")
         warning.expect(None, "Caps Lock off in New Password")
 
-        x11.ask_to_close(display, main_window)
-        window_checks.expect_closed_and_saved(program, config_home, "the window manager",
+        x11.ask_to_close(desktop.display, main_window)
+        window_checks.expect_closed_and_saved(program, desktop.config_home, "the window manager",
                                               expand=0, database="DEMO")
         print("zel on X11: fixed sizes, no maximise and transient dialogs in the hints; the "
               "Caps Lock warning for the password fields only, gone with Caps Lock and focus")
         return 0
-    finally:
-        window_checks.end(program)
-        server.terminate()
-        server.wait()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,169 @@
+#include "ui/gtk_shell_modal.h"
+
+#include <wayland-client.h>
+
+#include <qpa/qplatformnativeinterface.h>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdint>
+#include <cstring>
+
+#include "ui/wayland_connection.h"
+
+namespace ui {
+
+namespace {
+
+// The two interfaces of GTK's shell extension, as far as version 1 goes; the
+// requests' order fixes their numbers on the wire.
+extern const wl_interface kGtkSurface;
+
+const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const wl_interface* kGetGtkSurfaceTypes[] = {&kGtkSurface, &wl_surface_interface};
+const wl_interface* kSystemBellTypes[] = {&kGtkSurface};
+
+const wl_message kShellRequests[] = {
+    {"get_gtk_surface", "no", kGetGtkSurfaceTypes},
+    {"set_startup_id", "?s", kNoTypes},
+    {"system_bell", "?o", kSystemBellTypes},
+};
+const wl_message kShellEvents[] = {{"capabilities", "u", kNoTypes}};
+const wl_interface kGtkShell = {"gtk_shell1", 1, 3, kShellRequests, 1, kShellEvents};
+
+const wl_message kSurfaceRequests[] = {
+    {"set_dbus_properties", "?s?s?s?s?s?s", kNoTypes},
+    {"set_modal", "", kNoTypes},
+    {"unset_modal", "", kNoTypes},
+    {"present", "u", kNoTypes},
+};
+const wl_message kSurfaceEvents[] = {{"configure", "a", kNoTypes}};
+const wl_interface kGtkSurface = {"gtk_surface1", 1, 4, kSurfaceRequests, 1, kSurfaceEvents};
+
+constexpr std::uint32_t kGetGtkSurface = 0;
+constexpr std::uint32_t kSetModal = 1;
+
+// The extension's global, bound once over a queue of our own. Nothing listens
+// to its events or those of its surfaces; dispatching the queue now and then
+// drops them.
+class GtkShell {
+public:
+    static GtkShell* Get() {
+        static GtkShell* shell = [] {
+            wl_display* display = QtWaylandDisplay();
+            if (display == nullptr) {
+                return static_cast<GtkShell*>(nullptr);
+            }
+            // Kept for the program's life, as Qt keeps its connection.
+            auto* bound = new GtkShell(display);
+            return bound->shell_ != nullptr ? bound : nullptr;
+        }();
+        return shell;
+    }
+
+    wl_proxy* MarkModal(wl_surface* surface) {
+        (void)wl_display_dispatch_queue_pending(display_, queue_);
+        wl_proxy* gtkSurface =
+            wl_proxy_marshal_flags(shell_, kGetGtkSurface, &kGtkSurface, 1, 0, nullptr, surface);
+        if (gtkSurface != nullptr) {
+            wl_proxy_marshal_flags(gtkSurface, kSetModal, nullptr, 1, 0);
+            (void)wl_display_flush(display_);
+        }
+        return gtkSurface;
+    }
+
+private:
+    explicit GtkShell(wl_display* display)
+        : display_(display), queue_(wl_display_create_queue(display)) {
+        auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue_);
+        wl_registry* registry = wl_display_get_registry(ours);
+        wl_registry_add_listener(registry, &kListener, this);
+        (void)wl_display_roundtrip_queue(display, queue_);
+        wl_registry_destroy(registry);
+        wl_proxy_wrapper_destroy(ours);
+    }
+
+    static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t /*version*/) {
+        auto* self = static_cast<GtkShell*>(data);
+        if (self->shell_ == nullptr && std::strcmp(interface, kGtkShell.name) == 0) {
+            self->shell_ = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kGtkShell, 1));
+        }
+    }
+    static void GlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
+    static constexpr wl_registry_listener kListener = {&Global, &GlobalRemove};
+
+    wl_display* display_;
+    wl_event_queue* queue_;
+    wl_proxy* shell_ = nullptr;
+};
+
+wl_surface* SurfaceOf(QWindow& window) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native != nullptr
+               ? static_cast<wl_surface*>(native->nativeResourceForWindow("surface", &window))
+               : nullptr;
+}
+
+// Lives as long as its dialog; holds the mark while the dialog is shown.
+class ModalMark : public QObject {
+public:
+    ModalMark(QWidget& dialog, GtkShell& shell) : QObject(&dialog), shell_(shell) {
+        dialog.installEventFilter(this);
+    }
+    ~ModalMark() override { Drop(); }
+
+    ModalMark(const ModalMark&) = delete;
+    ModalMark& operator=(const ModalMark&) = delete;
+
+protected:
+    // The compositor places a window as it maps it, at the first frame drawn
+    // into its surface. Qt draws that frame as the window's first exposure
+    // arrives, once the compositor has configured the window's role, the
+    // same surface's role the mark needs; marked on the way, the dialog is
+    // modal by the time it is placed.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            QWindow* window = static_cast<QWidget*>(watched)->windowHandle();
+            if (window != nullptr && window != followed_) {
+                followed_ = window;
+                window->installEventFilter(this);
+            }
+        } else if (watched == followed_) {
+            if (event->type() == QEvent::Expose && mark_ == nullptr && followed_->isExposed()) {
+                if (wl_surface* surface = SurfaceOf(*followed_)) {
+                    mark_ = shell_.MarkModal(surface);
+                }
+            } else if (event->type() == QEvent::Hide) {
+                Drop();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Drop() {
+        if (mark_ != nullptr) {
+            wl_proxy_destroy(mark_);
+            mark_ = nullptr;
+        }
+    }
+
+    GtkShell& shell_;
+    QPointer<QWindow> followed_;
+    wl_proxy* mark_ = nullptr;
+};
+
+}  // namespace
+
+void MarkModalForGtkShell(QWidget& dialog) {
+    if (GtkShell* shell = GtkShell::Get()) {
+        new ModalMark(dialog, *shell);
+    }
+}
+
+}  // namespace ui
