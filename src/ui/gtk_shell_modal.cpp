@@ -59,7 +59,11 @@ public:
             }
             // Kept for the program's life, as Qt keeps its connection.
             auto* bound = new GtkShell(display);
-            return bound->shell_ != nullptr ? bound : nullptr;
+            if (bound->shell_ == nullptr) {
+                delete bound;
+                return static_cast<GtkShell*>(nullptr);
+            }
+            return bound;
         }();
         return shell;
     }
@@ -75,7 +79,17 @@ public:
         return gtkSurface;
     }
 
+    GtkShell(const GtkShell&) = delete;
+    GtkShell& operator=(const GtkShell&) = delete;
+
 private:
+    ~GtkShell() {
+        if (shell_ != nullptr) {
+            wl_proxy_destroy(shell_);
+        }
+        wl_event_queue_destroy(queue_);
+    }
+
     explicit GtkShell(wl_display* display)
         : display_(display), queue_(wl_display_create_queue(display)) {
         auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
@@ -122,10 +136,9 @@ public:
 
 protected:
     // The compositor places a window as it maps it, at the first frame drawn
-    // into its surface. Qt draws that frame as the window's first exposure
-    // arrives, once the compositor has configured the window's role, the
-    // same surface's role the mark needs; marked on the way, the dialog is
-    // modal by the time it is placed.
+    // into its surface. Qt draws that frame at the window's first exposure,
+    // which comes once the surface has the toplevel role the mark needs:
+    // marked there, the dialog is modal by the time it is placed.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched == parent()) {
             QWindow* window = static_cast<QWidget*>(watched)->windowHandle();
