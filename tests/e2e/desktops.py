@@ -25,14 +25,19 @@ NOBODY = 65534
 fail = window_checks.fail
 
 
-def skip_without(tools):
-    """SKIP, after saying which, when one of `tools` is not installed; else None."""
+def zel_arguments(usage, tools):
+    """A test's command line: zel, the stand-in client and the demo state. Ends
+    the test with 2 and `usage` when they are not all given, and with SKIP,
+    after saying which, when one of `tools` is not installed."""
+    if len(sys.argv) != 4:
+        print(usage, file=sys.stderr)
+        sys.exit(2)
     missing = [tool for tool in tools if not shutil.which(tool)]
-    if not missing:
-        return None
-    print("SKIP: %s not installed (scripts/install-deps test brings them)" % ", ".join(missing),
-          file=sys.stderr)
-    return SKIP
+    if missing:
+        print("SKIP: %s not installed (scripts/install-deps test brings them)"
+              % ", ".join(missing), file=sys.stderr)
+        sys.exit(SKIP)
+    return sys.argv[1:]
 
 
 def poll(what, timeout, check):

@@ -293,12 +293,7 @@ def main_window(session, desktop_alone):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    skip = desktops.skip_without(desktops.NestedMutter.TOOLS + ("xdotool",))
-    if skip:
-        return skip
+    arguments = desktops.zel_arguments(__doc__, desktops.NestedMutter.TOOLS + ("xdotool",))
 
     with desktops.NestedMutter("keyturn-mutter-") as desktop:
         env = desktop.env
@@ -309,7 +304,7 @@ def main():
             desktops.poll("mutter drew no desktop", WAIT,
                           lambda: any(any(row) for row in session.grab().rows))
             desktop_alone = session.settled("mutter's empty desktop")
-            session.program = desktop.start_zel(*sys.argv[1:], stderr=log,
+            session.program = desktop.start_zel(*arguments, stderr=log,
                                                 WAYLAND_DEBUG="client")
         session.focused(MAIN_TITLE, "the main window")
         x11.run(env, "windowfocus", "--sync", desktop.window)

@@ -129,17 +129,12 @@ def end_after_close(session, program, log_path):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    skip = desktops.skip_without(desktops.Sway.TOOLS)
-    if skip:
-        return skip
+    arguments = desktops.zel_arguments(__doc__, desktops.Sway.TOOLS)
 
     with desktops.Sway("keyturn-wayland-hints-") as session:
         log_path = os.path.join(session.work, "protocol.log")
         with open(log_path, "w") as log:
-            program = session.start_zel(*sys.argv[1:], stderr=log, WAYLAND_DEBUG="client")
+            program = session.start_zel(*arguments, stderr=log, WAYLAND_DEBUG="client")
 
         def focused(title):
             def check():

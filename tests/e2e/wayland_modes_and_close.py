@@ -70,15 +70,10 @@ def grab(session, pid):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    skip = desktops.skip_without(desktops.Sway.TOOLS)
-    if skip:
-        return skip
+    arguments = desktops.zel_arguments(__doc__, desktops.Sway.TOOLS)
 
     with desktops.Sway("keyturn-wayland-") as session:
-        program = session.start_zel(*sys.argv[1:])
+        program = session.start_zel(*arguments)
 
         def focused_window():
             if program.poll() is not None:

@@ -97,13 +97,7 @@ def ask_to_close(display_name, window):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    zel, sim, demo_state = sys.argv[1:]
-    skip = desktops.skip_without(("Xvfb", "xdotool"))
-    if skip:
-        return skip
+    zel, sim, demo_state = desktops.zel_arguments(__doc__, ("Xvfb", "xdotool"))
 
     with desktops.XServer("keyturn-e2e-") as desktop:
         program = desktop.start_zel(zel, sim, demo_state)

@@ -88,13 +88,7 @@ def type_text(env, text):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    zel, sim, demo_state = sys.argv[1:]
-    skip = desktops.skip_without(("Xvfb", "xdotool", "xprop"))
-    if skip:
-        return skip
+    zel, sim, demo_state = desktops.zel_arguments(__doc__, ("Xvfb", "xdotool", "xprop"))
 
     with desktops.XServer("keyturn-hints-") as desktop:
         program = desktop.start_zel(zel, sim, demo_state)
