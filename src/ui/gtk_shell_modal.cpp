@@ -92,24 +92,16 @@ private:
 
     explicit GtkShell(wl_display* display)
         : display_(display), queue_(wl_display_create_queue(display)) {
-        auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue_);
-        wl_registry* registry = wl_display_get_registry(ours);
-        wl_registry_add_listener(registry, &kListener, this);
-        (void)wl_display_roundtrip_queue(display, queue_);
-        wl_registry_destroy(registry);
-        wl_proxy_wrapper_destroy(ours);
+        ReadWaylandGlobals(
+            display, queue_,
+            [this](wl_registry* registry, std::uint32_t name, const char* interface,
+                   std::uint32_t /*version*/) {
+                if (shell_ == nullptr && std::strcmp(interface, kGtkShell.name) == 0) {
+                    shell_ =
+                        static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kGtkShell, 1));
+                }
+            });
     }
-
-    static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-                       std::uint32_t /*version*/) {
-        auto* self = static_cast<GtkShell*>(data);
-        if (self->shell_ == nullptr && std::strcmp(interface, kGtkShell.name) == 0) {
-            self->shell_ = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kGtkShell, 1));
-        }
-    }
-    static void GlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
-    static constexpr wl_registry_listener kListener = {&Global, &GlobalRemove};
 
     wl_display* display_;
     wl_event_queue* queue_;

@@ -14,15 +14,9 @@ namespace ui {
 
 namespace {
 
-struct Search {
-    const char* interface;
-    bool found = false;
-};
-
-void Global(void* data, wl_registry* /*registry*/, std::uint32_t /*name*/, const char* interface,
-            std::uint32_t /*version*/) {
-    auto* search = static_cast<Search*>(data);
-    search->found = search->found || std::strcmp(interface, search->interface) == 0;
+void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+            std::uint32_t version) {
+    (*static_cast<GlobalSeen*>(data))(registry, name, interface, version);
 }
 
 void GlobalRemove(void* /*data*/, wl_registry* /*registry*/, std::uint32_t /*name*/) {}
@@ -46,23 +40,31 @@ wl_display* QtWaylandDisplay() {
 #endif
 }
 
+void ReadWaylandGlobals(wl_display* display, wl_event_queue* queue, const GlobalSeen& seen) {
+    auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue);
+    wl_registry* registry = wl_display_get_registry(ours);
+    GlobalSeen listener = seen;
+    wl_registry_add_listener(registry, &kListener, &listener);
+    // The registry announces every global before the round trip's answer.
+    (void)wl_display_roundtrip_queue(display, queue);
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(ours);
+}
+
 bool WaylandCompositorOffers(const char* interface) {
     wl_display* display = QtWaylandDisplay();
     if (display == nullptr) {
         return false;
     }
     wl_event_queue* queue = wl_display_create_queue(display);
-    auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue);
-    wl_registry* registry = wl_display_get_registry(ours);
-    Search search{interface};
-    wl_registry_add_listener(registry, &kListener, &search);
-    // The registry announces every global before the round trip's answer.
-    (void)wl_display_roundtrip_queue(display, queue);
-    wl_registry_destroy(registry);
-    wl_proxy_wrapper_destroy(ours);
+    bool found = false;
+    ReadWaylandGlobals(
+        display, queue,
+        [&](wl_registry* /*registry*/, std::uint32_t /*name*/, const char* offered,
+            std::uint32_t /*version*/) { found = found || std::strcmp(offered, interface) == 0; });
     wl_event_queue_destroy(queue);
-    return search.found;
+    return found;
 }
 
 }  // namespace ui
