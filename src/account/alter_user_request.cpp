@@ -1,21 +1,21 @@
 #include "account/alter_user_request.h"
 
-#include "account/secret_text.h"
+#include "base/secret_text.h"
 
 namespace account {
 
 void WipeSecrets(AlterUserRequest& request) noexcept {
-    WipeText(request.CurrentPassword);
-    WipeText(request.DbaPassword);
-    WipeText(request.NewValue);
-    WipeText(request.RepeatValue);
+    base::WipeText(request.CurrentPassword);
+    base::WipeText(request.DbaPassword);
+    base::WipeText(request.NewValue);
+    base::WipeText(request.RepeatValue);
 }
 
 void LockSecrets(const AlterUserRequest& request) noexcept {
-    LockPages(request.CurrentPassword);
-    LockPages(request.DbaPassword);
-    LockPages(request.NewValue);
-    LockPages(request.RepeatValue);
+    base::LockPages(request.CurrentPassword);
+    base::LockPages(request.DbaPassword);
+    base::LockPages(request.NewValue);
+    base::LockPages(request.RepeatValue);
 }
 
 }  // namespace account

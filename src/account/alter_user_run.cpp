@@ -2,8 +2,8 @@
 
 #include "account/alter_user_checks.h"
 #include "account/compose_alter_user.h"
-#include "account/secret_text.h"
 #include "account/version_probe.h"
+#include "base/secret_text.h"
 #include "db/database_error.h"
 
 namespace account {
@@ -28,7 +28,7 @@ public:
         : request_(request), composed_(composed) {}
     ~WipeSecretsWhenDone() {
         WipeSecrets(request_);
-        WipeText(composed_.statement);
+        base::WipeText(composed_.statement);
     }
     WipeSecretsWhenDone(const WipeSecretsWhenDone&) = delete;
     WipeSecretsWhenDone& operator=(const WipeSecretsWhenDone&) = delete;
@@ -87,6 +87,7 @@ private:
             return;
         }
         if (!request_.Advanced) {
+            outcome_.effects.password = true;
             session_.ChangePassword(request_.Username, request_.CurrentPassword, request_.NewValue);
             Succeeded("Password successfully changed");
         } else {
@@ -125,13 +126,15 @@ private:
             return;
         }
         ComposeAlterUser(request_, oracle7, composed_);
-        outcome_.maskedStatement = MaskedAlterUser(request_, oracle7);
+        outcome_.maskedStatement = composed_.maskedStatement;
+        outcome_.effects = composed_.effects;
         session_.ExecuteStatement(composed_.statement);
         Succeeded(composed_.message);
     }
 
     void Succeeded(const std::string& message) {
         outcome_.changed = true;
+        outcome_.message = message;
         reporter_.Deliver(Report::Information(message));
     }
 

@@ -5,6 +5,7 @@
 
 #include "account/alter_user_report.h"
 #include "account/alter_user_request.h"
+#include "account/compose_alter_user.h"
 #include "db/database_session.h"
 
 namespace account {
@@ -20,6 +21,14 @@ struct AlterUserOutcome {
     // An administrator run that composed its statement: that statement with the new
     // password or hash value as kMask, fit to be printed. Empty when none was composed.
     std::string maskedStatement;
+    // What the change does, known once the statement is composed (or, for one's own
+    // password, once the run gets that far); empty before.
+    AlterUserEffects effects;
+    // The success message as the run reported it; empty when it reported none.
+    std::string message;
+
+    // The change was made and did everything that was asked of it.
+    bool Complete() const { return changed && effects.notDone.empty(); }
 };
 
 // One press of "Alter User": attaches to the request's database, checks the request,

@@ -1,9 +1,7 @@
 #include "account/compose_alter_user.h"
 
-#include <string_view>
-
-#include "account/secret_text.h"
 #include "base/ascii.h"
+#include "base/secret_text.h"
 
 namespace account {
 namespace {
@@ -12,97 +10,168 @@ namespace {
 // does not grow on the way.
 constexpr std::size_t kFixedWords = 80;
 
-template <typename... Pieces>
-void Append(std::string& statement, const Pieces&... pieces) {
-    (AppendSecret(statement, std::string_view(pieces)), ...);
-}
+constexpr std::string_view kNoLocking = "Oracle 7 databases have no account locking";
 
 // A doubled quote is the only way to write a quote inside an SQL string literal, so
 // no typed text can end the literal early.
-void AppendSingleQuoted(std::string& statement, const std::string& text) {
-    Append(statement, "'");
-    for (const char& c : text) {
-        Append(statement, std::string_view(&c, 1));
+std::string SingleQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c;
         if (c == '\'') {
-            Append(statement, "'");
+            quoted += '\'';
         }
     }
-    Append(statement, "'");
+    return quoted + "'";
 }
 
-void AppendIdentification(std::string& statement, PasswordType type, const std::string& value) {
-    switch (type) {
-        case PasswordType::RegularPassword:
-            return Append(statement, "identified by \"", value, "\"");
-        case PasswordType::HashValue: {
-            Append(statement, "identified by values ");
-            const std::size_t from = statement.size();
-            AppendSingleQuoted(statement, value);
-            // Letter by letter and independent of the locale: a hash value is
-            // hexadecimal, and any other byte must reach the database as typed.
-            return base::UpperCaseAscii(statement, from);
-        }
-        case PasswordType::IdentifiedExternally:
-            if (value.empty()) {
-                return Append(statement, "identified externally");
+// Writes the statement and its masked form side by side: every fixed word goes to both,
+// a secret to the statement alone, locked, and its mask to the other.
+class Composer {
+public:
+    Composer(std::string& statement, std::string& masked)
+        : statement_(statement), masked_(masked) {}
+
+    template <typename... Pieces>
+    void Words(const Pieces&... pieces) {
+        (Both(std::string_view(pieces)), ...);
+    }
+
+    void Password(std::string_view value) {
+        Words("identified by \"");
+        base::AppendSecret(statement_, value);
+        masked_ += kMask;
+        Words("\"");
+    }
+
+    void HashValue(std::string_view value) {
+        Words("identified by values '");
+        const std::size_t from = statement_.size();
+        for (const char c : value) {
+            base::AppendSecret(statement_, std::string_view(&c, 1));
+            if (c == '\'') {
+                base::AppendSecret(statement_, "'");
             }
-            Append(statement, "identified externally as ");
-            return AppendSingleQuoted(statement, value);
+        }
+        // Letter by letter and independent of the locale: a hash value is hexadecimal,
+        // and any other byte must reach the database as typed.
+        base::UpperCaseAscii(statement_, from);
+        masked_ += kMask;
+        Words("'");
+    }
+
+private:
+    void Both(std::string_view piece) {
+        base::AppendSecret(statement_, piece);
+        masked_ += piece;
+    }
+
+    std::string& statement_;
+    std::string& masked_;
+};
+
+// The identification clause and what it does.
+void Identify(Composer& composer, const AlterUserRequest& request, AlterUserEffects& effects) {
+    const std::string& value = request.NewValue;
+    switch (request.PasswordType) {
+        case PasswordType::RegularPassword:
+            effects.password = true;
+            return composer.Password(value);
+        case PasswordType::HashValue:
+            effects.password = true;
+            effects.hashValue = true;
+            return composer.HashValue(value);
+        case PasswordType::IdentifiedExternally:
+            effects.identified = "externally";
+            break;
         case PasswordType::IdentifiedGlobally:
+            effects.identified = "globally";
             break;
     }
-    Append(statement, "identified globally as ");
-    AppendSingleQuoted(statement, value);
+    effects.identityName = value;
+    composer.Words("identified ", *effects.identified);
+    if (!value.empty()) {
+        composer.Words(" as ", SingleQuoted(value));
+    }
+}
+
+const char* AccountClause(LockChoice lock) {
+    switch (lock) {
+        case LockChoice::Unlock:
+            return "account unlock";
+        case LockChoice::Lock:
+            return "account lock";
+        case LockChoice::Unchanged:
+            break;
+    }
+    return "";
+}
+
+std::string Message(const AlterUserRequest& request, const AlterUserEffects& effects) {
+    const std::string& user = request.Username;
+    const char* const state = request.Lock == LockChoice::Unlock ? "unlocked"
+                              : request.Lock == LockChoice::Lock ? "locked"
+                                                                 : "expired";
+    if (!effects.password && !effects.identified) {
+        return "User " + user + " was successfully " + state;
+    }
+    if (request.PasswordType == PasswordType::IdentifiedExternally) {
+        return "Password for user " + user + " made external";
+    }
+    if (request.PasswordType == PasswordType::IdentifiedGlobally) {
+        return "Password for user " + user + " made global";
+    }
+    if (!effects.locked) {
+        return "Password for user " + user + " successfully changed";
+    }
+    return "Password for user " + user + " successfully changed, account was " + state;
 }
 
 }  // namespace
 
 void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlterUser& into) {
-    const std::string& user = request.Username;
-    const std::string& value = request.NewValue;
     const LockChoice lock = request.Lock;
-    const char* const accountClause = lock == LockChoice::Unlock ? "account unlock"
-                                      : lock == LockChoice::Lock ? "account lock"
-                                                                 : "";
-    const std::string state = lock == LockChoice::Unlock ? "unlocked"
-                              : lock == LockChoice::Lock ? "locked"
-                                                         : "expired";
-    const char* const expiry = request.Expire ? " password expire" : "";
-    const bool setsPassword = SetsPassword(request.PasswordType);
+    AlterUserEffects& effects = into.effects;
+    effects = {};
+    effects.expired = request.Expire;
 
-    std::string& statement = into.statement;
-    WipeText(statement);
+    base::WipeText(into.statement);
+    into.maskedStatement.clear();
     // Quoting at most doubles the value.
-    statement.reserve(kFixedWords + user.size() + 2 * value.size());
-    Append(statement, "alter user ", user);
+    into.statement.reserve(kFixedWords + request.Username.size() + 2 * request.NewValue.size());
+    Composer composer(into.statement, into.maskedStatement);
+    composer.Words("alter user ", request.Username);
 
-    if (setsPassword && value.empty()) {
+    const char* const expiry = request.Expire ? " password expire" : "";
+    if (SetsPassword(request.PasswordType) && request.NewValue.empty()) {
         // Leaving the lock alone, only the expiry is left to change; the checks refuse
         // a request that would not even change that.
-        Append(statement, *accountClause != '\0' ? " " : "", accountClause, expiry);
-        into.message = "User " + user + " was successfully " + state;
+        const char* const clause = AccountClause(lock);
+        composer.Words(*clause != '\0' ? " " : "", clause, expiry);
+        if (lock != LockChoice::Unchanged) {
+            effects.locked = lock == LockChoice::Lock;
+        }
+        into.message = Message(request, effects);
         return;
     }
 
-    // Without an account clause the space around its empty place stays.
-    const bool changesLock = ChangesLock(request.PasswordType, lock, oracle7);
-    Append(statement, " ");
-    AppendIdentification(statement, request.PasswordType, value);
-    Append(statement, " ", changesLock ? accountClause : "", expiry);
-
-    if (request.PasswordType == PasswordType::IdentifiedExternally) {
-        into.message = "Password for user " + user + " made external";
-    } else if (request.PasswordType == PasswordType::IdentifiedGlobally) {
-        into.message = "Password for user " + user + " made global";
-    } else if (!changesLock) {
-        into.message = "Password for user " + user + " successfully changed";
+    composer.Words(" ");
+    Identify(composer, request, effects);
+    // The external and global identifications leave the lock state alone; Oracle 7 knows
+    // no account clause. Without one, the space around its empty place stays.
+    const bool asksLock = SetsPassword(request.PasswordType) && lock != LockChoice::Unchanged;
+    if (asksLock && !oracle7) {
+        effects.locked = lock == LockChoice::Lock;
+        composer.Words(" ", AccountClause(lock), expiry);
     } else {
-        into.message = "Password for user " + user + " successfully changed, account was " + state;
+        composer.Words(" ", expiry);
     }
-}
-
-bool ChangesLock(PasswordType type, LockChoice lock, bool oracle7) {
-    return SetsPassword(type) && !oracle7 && lock != LockChoice::Unchanged;
+    if (asksLock && oracle7) {
+        effects.notDone =
+            std::string(lock == LockChoice::Lock ? "not locked: " : "not unlocked: ") +
+            std::string(kNoLocking);
+    }
+    into.message = Message(request, effects);
 }
 
 ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7) {
@@ -111,21 +180,28 @@ ComposedAlterUser ComposeAlterUser(const AlterUserRequest& request, bool oracle7
     return composed;
 }
 
-std::string MaskedAlterUser(const AlterUserRequest& request, bool oracle7) {
-    // Only what the statement is built from: the request's passwords stay where they are.
-    AlterUserRequest shown;
-    shown.Username = request.Username;
-    shown.Advanced = request.Advanced;
-    shown.PasswordType = request.PasswordType;
-    shown.Lock = request.Lock;
-    shown.Expire = request.Expire;
-    if (!SetsPassword(request.PasswordType)) {
-        // A certificate or directory name is no secret.
-        shown.NewValue = request.NewValue;
-    } else if (!request.NewValue.empty()) {
-        shown.NewValue = kMask;
+std::string DescribedEffects(const AlterUserEffects& effects) {
+    std::string text;
+    const auto add = [&text](const std::string& part) {
+        text += (text.empty() ? "" : ", ") + part;
+    };
+    if (effects.password) {
+        add(effects.hashValue ? "hash value set" : "new password set");
     }
-    return ComposeAlterUser(shown, oracle7).statement;
+    if (effects.identified) {
+        add("identified " + *effects.identified +
+            (effects.identityName.empty() ? "" : " as '" + effects.identityName + "'"));
+    }
+    if (effects.locked) {
+        add(*effects.locked ? "account locked" : "account unlocked");
+    }
+    if (effects.expired) {
+        add("password expired");
+    }
+    if (!effects.notDone.empty()) {
+        text += (text.empty() ? "" : ", but ") + effects.notDone;
+    }
+    return text;
 }
 
 }  // namespace account

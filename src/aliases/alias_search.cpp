@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "base/environment.h"
-#include "db/oci_loader.h"
 
 namespace aliases {
 
@@ -27,9 +26,9 @@ std::vector<std::string> AliasFileCandidates(const std::string& clientFile) {
     return files;
 }
 
-AliasList KnownAliases() noexcept {
+AliasList KnownAliases(const std::string& clientFile) noexcept {
     try {
-        return ReadAliasFiles(AliasFileCandidates(db::OracleClientFile()));
+        return ReadAliasFiles(AliasFileCandidates(clientFile));
     } catch (...) {
         return {};  // out of memory before any file was read
     }

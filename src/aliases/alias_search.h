@@ -13,7 +13,7 @@ namespace aliases {
 // user's own ~/.tnsnames.ora. Unset or empty variables add nothing.
 std::vector<std::string> AliasFileCandidates(const std::string& clientFile);
 
-// The aliases of those files, beside the process's own client library.
-AliasList KnownAliases() noexcept;
+// The aliases of those files, beside the client library `clientFile`.
+AliasList KnownAliases(const std::string& clientFile) noexcept;
 
 }  // namespace aliases

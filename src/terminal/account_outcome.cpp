@@ -53,7 +53,8 @@ AccountEffects EffectsOf(const AccountChange& change, bool newValueTyped, bool o
     } else if (change.passwordType == PasswordType::IdentifiedGlobally) {
         effects.identified = "globally";
     }
-    if (account::ChangesLock(change.passwordType, change.lock, oracle7)) {
+    if (account::SetsPassword(change.passwordType) && !oracle7 &&
+        change.lock != account::LockChoice::Unchanged) {
         effects.locked = change.lock == account::LockChoice::Lock;
     }
     effects.expired = change.expire;

@@ -1,6 +1,6 @@
 #include "terminal/account_request.h"
 
-#include "account/secret_text.h"
+#include "base/secret_text.h"
 
 namespace terminal {
 
@@ -9,14 +9,14 @@ void BuildRequest(const AccountChange& change, const Secrets& secrets, const std
     account::WipeSecrets(into);
     into.Database = database;
     into.Username = change.username;
-    account::AssignSecret(into.CurrentPassword, secrets.currentPassword);
+    base::AssignSecret(into.CurrentPassword, secrets.currentPassword);
     into.DbaAccount = change.dbaAccount;
-    account::AssignSecret(into.DbaPassword, secrets.dbaPassword);
+    base::AssignSecret(into.DbaPassword, secrets.dbaPassword);
     // The dialog's one field holds a certificate or directory name as well.
-    account::AssignSecret(into.NewValue, account::SetsPassword(change.passwordType)
+    base::AssignSecret(into.NewValue, account::SetsPassword(change.passwordType)
                                              ? secrets.newValue
                                              : change.identityName);
-    account::AssignSecret(into.RepeatValue, secrets.repeatValue);
+    base::AssignSecret(into.RepeatValue, secrets.repeatValue);
     into.Advanced = change.advanced;
     into.PasswordType = change.passwordType;
     into.Lock = change.lock;

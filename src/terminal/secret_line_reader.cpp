@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "account/secret_text.h"
+#include "base/secret_text.h"
 
 namespace terminal {
 
 SecretLineReader::SecretLineReader(int input, bool stripCarriageReturn)
     : input_(input), stripCarriageReturn_(stripCarriageReturn) {
-    account::LockPages(buffer_.data(), buffer_.size());
+    base::LockPages(buffer_.data(), buffer_.size());
 }
 
 SecretLineReader::~SecretLineReader() {
@@ -20,19 +20,19 @@ SecretLineReader::~SecretLineReader() {
         // Fails on a pipe or a terminal, which cannot take it back.
         (void)lseek(input_, -static_cast<off_t>(end_ - begin_), SEEK_CUR);
     }
-    account::WipeBytes(buffer_.data(), buffer_.size());
+    base::WipeBytes(buffer_.data(), buffer_.size());
 }
 
 SecretLineReader::Result SecretLineReader::Read(std::string& into) {
-    account::WipeText(into);
+    base::WipeText(into);
     // Room for the longest line, so that the text never moves to a buffer not locked.
     into.reserve(kMaxLine + 1);
-    account::LockPages(into);
+    base::LockPages(into);
     bool any = false;
     for (;;) {
         if (begin_ == end_ && !Fill()) {
             if (error_ != 0) {
-                account::WipeText(into);
+                base::WipeText(into);
                 return Result::Failed;
             }
             if (!any) {
@@ -47,15 +47,15 @@ SecretLineReader::Result SecretLineReader::Read(std::string& into) {
         const std::size_t taken =
             lineFeed == nullptr ? available : static_cast<std::size_t>(lineFeed - start);
         if (into.size() + taken > kMaxLine) {
-            account::WipeText(into);
-            account::WipeBytes(buffer_.data(), buffer_.size());
+            base::WipeText(into);
+            base::WipeBytes(buffer_.data(), buffer_.size());
             begin_ = end_ = 0;
             return Result::TooLong;
         }
-        account::AppendSecret(into, std::string_view(start, taken));
+        base::AppendSecret(into, std::string_view(start, taken));
         any = true;
         const std::size_t consumed = lineFeed == nullptr ? taken : taken + 1;
-        account::WipeBytes(start, consumed);
+        base::WipeBytes(start, consumed);
         begin_ += consumed;
         if (lineFeed != nullptr) {
             DropCarriageReturn(into);

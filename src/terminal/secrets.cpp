@@ -1,14 +1,14 @@
 #include "terminal/secrets.h"
 
-#include "account/secret_text.h"
+#include "base/secret_text.h"
 
 namespace terminal {
 
 Secrets::~Secrets() {
-    account::WipeText(currentPassword);
-    account::WipeText(dbaPassword);
-    account::WipeText(newValue);
-    account::WipeText(repeatValue);
+    base::WipeText(currentPassword);
+    base::WipeText(dbaPassword);
+    base::WipeText(newValue);
+    base::WipeText(repeatValue);
 }
 
 }  // namespace terminal

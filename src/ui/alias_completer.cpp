@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "aliases/alias_search.h"
+#include "db/oci_loader.h"
 
 namespace ui {
 
@@ -64,7 +65,7 @@ bool AliasCompleter::PassOnEnter(QEvent* event) {
 }
 
 AliasCompleter::Source& AliasCompleter::AliasSource() {
-    static Source source = [] { return aliases::KnownAliases(); };
+    static Source source = [] { return aliases::KnownAliases(db::OracleClientFile()); };
     return source;
 }
 

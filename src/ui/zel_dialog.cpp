@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "account/alter_user_run.h"
-#include "account/secret_text.h"
+#include "base/secret_text.h"
+#include "db/otl_connect.h"
 #include "product/keyturn_config.h"
 #include "ui/about_dialog.h"
 #include "ui/alias_completer.h"
@@ -49,9 +50,9 @@ QString FromUtf8(const std::string& text) {
 void ReadText(const QLineEdit& edit, std::string& into) {
     QByteArray bytes = edit.text().toUtf8();
     const auto size = static_cast<std::size_t>(bytes.size());
-    account::LockPages(bytes.constData(), size);
-    const account::ScopedWipe wipe(bytes.data(), size);
-    account::AssignSecret(into, std::string_view(bytes.constData(), size));
+    base::LockPages(bytes.constData(), size);
+    const base::ScopedWipe wipe(bytes.data(), size);
+    base::AssignSecret(into, std::string_view(bytes.constData(), size));
 }
 
 QWidget* CreateItem(const ui::DialogItem& item, QWidget* parent) {
@@ -124,7 +125,8 @@ QRect ItemGeometry(const ui::DialogItem& item, const QWidget& widget) {
 CZelDlg::CZelDlg(desktop::SettingsStore& settings)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      settings_(settings) {
+      settings_(settings),
+      connection_(std::make_unique<db::otl_connect>()) {
     setObjectName(QStringLiteral("CZelDlg"));
     setWindowTitle(QStringLiteral("Keyturn v") + QString::fromLatin1(product::kVersion));
     ui::UseFormFont(*this);
@@ -281,13 +283,10 @@ void CZelDlg::AlterUser(account::AlterUserRequest& request) {
     ReadText(*newPassword_, request.NewValue);
     ReadText(*repeatPassword_, request.RepeatValue);
     request.Advanced = advanced_;
-    // The own-password path only ever changes a regular password.
-    request.PasswordType = advanced_
-                               ? account::PasswordTypeOfSelection(passwordType_->currentIndex())
-                               : account::PasswordType::RegularPassword;
+    request.PasswordType = account::PasswordTypeOfSelection(passwordType_->currentIndex());
     request.Lock = unlock_->isChecked() ? account::LockChoice::Unlock : account::LockChoice::Lock;
     request.Expire = expire_->isChecked();
-    const account::AlterUserOutcome outcome = account::RunAlterUser(request, connection_, *this);
+    const account::AlterUserOutcome outcome = account::RunAlterUser(request, *connection_, *this);
     if (outcome.oracle7) {
         oracle7_ = *outcome.oracle7;
     }

@@ -3,11 +3,12 @@
 #include <QDialog>
 #include <QIcon>
 #include <QSize>
+#include <memory>
 #include <span>
 
 #include "account/alter_user_report.h"
 #include "account/alter_user_request.h"
-#include "db/otl_connect.h"
+#include "db/database_session.h"
 #include "desktop/settings_store.h"
 #include "ui/zel_dialog_template.h"
 
@@ -96,7 +97,8 @@ private:
     bool initialised_ = false;
     bool toggleDoubleClicked_ = false;
 
-    db::otl_connect connection_;
+    // The dialog's one connection for its whole life, attached anew for each run.
+    std::unique_ptr<db::DatabaseSession> connection_;
     bool advanced_ = false;
     // What the last administrator run's version probe found; each run probes anew.
     bool oracle7_ = false;

@@ -180,7 +180,7 @@ TEST_P(MaskedAlterUserTest, ShowsTheStatementWithoutItsSecret) {
     request.RepeatValue = c.value;
     request.DbaPassword = "DbaPw#2";
     request.Expire = true;
-    const std::string masked = MaskedAlterUser(request, c.oracle7);
+    const std::string masked = ComposeAlterUser(request, c.oracle7).maskedStatement;
     EXPECT_EQ(masked, c.masked);
     if (SetsPassword(c.type) && !c.value.empty()) {
         EXPECT_EQ(masked.find(c.value), std::string::npos);
@@ -189,6 +189,53 @@ TEST_P(MaskedAlterUserTest, ShowsTheStatementWithoutItsSecret) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, MaskedAlterUserTest, ::testing::ValuesIn(kMaskCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EffectsCase {
+    const char* name;
+    PasswordType type;
+    std::string value;
+    bool oracle7;
+    LockChoice lock;
+    std::string described;
+    bool complete;
+};
+
+void PrintTo(const EffectsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// clang-format off
+const EffectsCase kEffectsCases[] = {
+    {"AccountOnly", T0, "", false, LockChoice::Lock, "account locked, password expired", true},
+    {"PasswordAndUnlock", T0, "Tiger9", false, LockChoice::Unlock, "new password set, account unlocked, password expired", true},
+    {"HashKeepingTheLock", T1, "0A1B", false, LockChoice::Unchanged, "hash value set, password expired", true},
+    {"Certificate", T2, "cn=scott", false, LockChoice::Lock, "identified externally as 'cn=scott', password expired", true},
+    {"Directory", T3, "cn=scott", true, LockChoice::Lock, "identified globally as 'cn=scott', password expired", true},
+    // Oracle 7 has no account clause: the password is set and the lock is not.
+    {"Oracle7Lock", T0, "Tiger9", true, LockChoice::Lock, "new password set, password expired, but not locked: Oracle 7 databases have no account locking", false},
+    {"Oracle7Unlock", T1, "0A1B", true, LockChoice::Unlock, "hash value set, password expired, but not unlocked: Oracle 7 databases have no account locking", false},
+    {"Oracle7KeepingTheLock", T0, "Tiger9", true, LockChoice::Unchanged, "new password set, password expired", true},
+};
+// clang-format on
+
+class EffectsTest : public ::testing::TestWithParam<EffectsCase> {};
+
+TEST_P(EffectsTest, SayWhatTheStatementDoesAndWhatItCannot) {
+    const EffectsCase& c = GetParam();
+    AlterUserRequest request;
+    request.Username = "scott";
+    request.Advanced = true;
+    request.PasswordType = c.type;
+    request.NewValue = c.value;
+    request.Lock = c.lock;
+    request.Expire = true;
+    const AlterUserEffects effects = ComposeAlterUser(request, c.oracle7).effects;
+    EXPECT_EQ(DescribedEffects(effects), c.described);
+    EXPECT_EQ(effects.notDone.empty(), c.complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, EffectsTest, ::testing::ValuesIn(kEffectsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "account/secret_text.h"
+#include "base/secret_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,11 @@
 #include "fakes/locked_pages.h"
 #include "fakes/wiped.h"
 
-namespace account::testing {
+namespace base::testing {
 namespace {
+
+using account::testing::PageLocked;
+using account::testing::Wiped;
 
 struct TextCase {
     const char* name;
@@ -106,4 +109,4 @@ TEST(ScopedWipe, WipesAStringAsItIsWhenTheScopeEnds) {
 }
 
 }  // namespace
-}  // namespace account::testing
+}  // namespace base::testing

@@ -13,6 +13,7 @@
 #include "alias_test_files.h"
 #include "aliases/alias_search.h"
 #include "aliases/tnsnames_parser.h"
+#include "db/oci_loader.h"
 #include "environment_variable.h"
 
 namespace aliases {
@@ -59,13 +60,14 @@ TEST(AliasSearch, KnownAliasesComeFromEveryPlaceInOrderBesideTheClientsRealFile)
     const EnvironmentVariable tnsAdmin("TNS_ADMIN", (folder / "admin").c_str());
     const EnvironmentVariable oracleHome("ORACLE_HOME", (folder / "home").c_str());
     const EnvironmentVariable home("HOME", (folder / "user").c_str());
-    EXPECT_EQ(testing::NamesAndFilesOf(KnownAliases()), (testing::NamesAndFiles{
-                                                            {"FIRST", admin},
-                                                            {"SHARED", admin},
-                                                            {"CLIENT_ONLY", client},
-                                                            {"HOME_ONLY", oracleHomeFile},
-                                                            {"USER_ONLY", user},
-                                                        }));
+    EXPECT_EQ(testing::NamesAndFilesOf(KnownAliases(db::OracleClientFile())),
+              (testing::NamesAndFiles{
+                  {"FIRST", admin},
+                  {"SHARED", admin},
+                  {"CLIENT_ONLY", client},
+                  {"HOME_ONLY", oracleHomeFile},
+                  {"USER_ONLY", user},
+              }));
 }
 
 // The demo ships a tnsnames.ora; it names what the stand-in's demo state

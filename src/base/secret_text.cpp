@@ -1,4 +1,4 @@
-#include "account/secret_text.h"
+#include "base/secret_text.h"
 
 #include <string.h>
 #include <sys/mman.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace account {
+namespace base {
 
 void WipeBytes(void* data, std::size_t size) noexcept {
     if (size != 0) {
@@ -77,4 +77,4 @@ ScopedWipe::~ScopedWipe() {
     }
 }
 
-}  // namespace account
+}  // namespace base

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace account {
+namespace base {
 
 // Overwrites the bytes with zeros in a way the compiler keeps even though
 // nothing reads them again.
@@ -47,4 +47,4 @@ private:
     std::size_t size_ = 0;
 };
 
-}  // namespace account
+}  // namespace base
