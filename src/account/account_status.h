@@ -20,6 +20,8 @@ struct AccountStatus {
     std::optional<std::string> expiryDate;
     // "PASSWORD", "EXTERNAL" or "GLOBAL".
     std::string authentication;
+
+    bool operator==(const AccountStatus&) const = default;
 };
 
 // The name as the dictionary stores it: an unquoted name upper-cased, a quoted one

@@ -15,15 +15,21 @@ PasswordType TypeOf(const AlterUserRequest& r) {
     return r.Advanced ? r.PasswordType : PasswordType::RegularPassword;
 }
 
+// What a check looks at beside the command line's values: a check that reads passwords
+// waits until they are typed, and one that reads only the new value waits only when a new
+// value is to be typed.
+enum class Reads { Names, NewValue, Passwords };
+
 struct Check {
-    // Whether the check looks at a password; such checks wait until they are typed.
-    bool readsPasswords;
+    Reads reads;
+    // Whether the check is about the change, and so none of a reading's business.
+    bool aboutTheChange;
     Verdict (*verdict)(const AlterUserRequest&);
 };
 
 // In the order the user is asked to fix them; the first that fails is the one shown.
 constexpr std::array kChecks{
-    Check{false,
+    Check{Reads::Names, false,
           [](const AlterUserRequest& r) -> Verdict {
               if (r.Username.empty()) {
                   return Refusal{"A username is required", Field::Username};
@@ -32,14 +38,14 @@ constexpr std::array kChecks{
           }},
     // In simple mode the name reaches the client library as data; in advanced mode it
     // becomes part of the statement and must be a name the database can parse.
-    Check{false,
+    Check{Reads::Names, false,
           [](const AlterUserRequest& r) -> Verdict {
               if (r.Advanced && !IsValidOracleName(r.Username)) {
                   return Refusal{"The username is not a valid Oracle user name", Field::Username};
               }
               return std::nullopt;
           }},
-    Check{true,
+    Check{Reads::Passwords, false,
           [](const AlterUserRequest& r) -> Verdict {
               if (!r.Advanced && r.CurrentPassword.empty()) {
                   return Refusal{"Please specify the current and new passwords",
@@ -47,7 +53,7 @@ constexpr std::array kChecks{
               }
               return std::nullopt;
           }},
-    Check{true,
+    Check{Reads::Passwords, true,
           [](const AlterUserRequest& r) -> Verdict {
               if (!r.Advanced && r.NewValue.empty() && r.RepeatValue.empty()) {
                   return Refusal{"Please specify a new password", Field::NewValue};
@@ -55,7 +61,7 @@ constexpr std::array kChecks{
               return std::nullopt;
           }},
     // Both empty is fine: the administrator then signs in with external credentials.
-    Check{true,
+    Check{Reads::Passwords, false,
           [](const AlterUserRequest& r) -> Verdict {
               if (r.Advanced && r.DbaAccount.empty() != r.DbaPassword.empty()) {
                   return Refusal{"Both a Dba account and password are needed",
@@ -63,7 +69,7 @@ constexpr std::array kChecks{
               }
               return std::nullopt;
           }},
-    Check{true,
+    Check{Reads::Passwords, true,
           [](const AlterUserRequest& r) -> Verdict {
               if (SetsPassword(TypeOf(r)) && r.NewValue != r.RepeatValue) {
                   return Refusal{"The new passwords do not match", Field::RepeatValue};
@@ -72,7 +78,7 @@ constexpr std::array kChecks{
           }},
     // The password goes between double quotes, which Oracle gives no way to escape;
     // Oracle does not allow a double quote in a password anyway.
-    Check{true,
+    Check{Reads::Passwords, true,
           [](const AlterUserRequest& r) -> Verdict {
               if (r.Advanced && TypeOf(r) == PasswordType::RegularPassword &&
                   r.NewValue.find('"') != std::string::npos) {
@@ -82,7 +88,7 @@ constexpr std::array kChecks{
               return std::nullopt;
           }},
     // The directory name is typed in the clear, where the new value is no password.
-    Check{false,
+    Check{Reads::Names, true,
           [](const AlterUserRequest& r) -> Verdict {
               if (TypeOf(r) == PasswordType::IdentifiedGlobally && r.NewValue.empty()) {
                   return Refusal{"Please provide a Directory Context", Field::NewValue};
@@ -91,7 +97,7 @@ constexpr std::array kChecks{
           }},
     // Leaving the lock alone with no new password and no expiry would send a statement
     // that changes nothing, which the database refuses as malformed.
-    Check{true,
+    Check{Reads::NewValue, true,
           [](const AlterUserRequest& r) -> Verdict {
               if (r.Advanced && r.Lock == LockChoice::Unchanged && SetsPassword(TypeOf(r)) &&
                   r.NewValue.empty() && !r.Expire) {
@@ -101,9 +107,9 @@ constexpr std::array kChecks{
           }},
 };
 
-Verdict FirstFailed(const AlterUserRequest& request, bool withPasswords) {
+Verdict FirstFailed(const AlterUserRequest& request, Reads upTo, bool change) {
     for (const Check& check : kChecks) {
-        if (check.readsPasswords && !withPasswords) {
+        if (check.reads > upTo || (check.aboutTheChange && !change)) {
             continue;
         }
         if (Verdict verdict = check.verdict(request)) {
@@ -116,11 +122,16 @@ Verdict FirstFailed(const AlterUserRequest& request, bool withPasswords) {
 }  // namespace
 
 std::optional<Refusal> FirstRefusal(const AlterUserRequest& request) {
-    return FirstFailed(request, true);
+    return FirstFailed(request, Reads::Passwords, true);
 }
 
-std::optional<Refusal> FirstRefusalBeforePasswords(const AlterUserRequest& request) {
-    return FirstFailed(request, false);
+std::optional<Refusal> FirstRefusalBeforePasswords(const AlterUserRequest& request,
+                                                   bool newValueToCome) {
+    return FirstFailed(request, newValueToCome ? Reads::Names : Reads::NewValue, true);
+}
+
+std::optional<Refusal> FirstReadingRefusal(const AlterUserRequest& request, bool passwordsTyped) {
+    return FirstFailed(request, passwordsTyped ? Reads::Passwords : Reads::Names, false);
 }
 
 }  // namespace account

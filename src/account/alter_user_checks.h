@@ -22,8 +22,14 @@ std::optional<Refusal> FirstRefusal(const AlterUserRequest& request);
 
 // The same checks without those that read a password (the current, administrator, new
 // or repeated one), for a front end that asks for the passwords only after the rest:
-// what it refuses here no typing could mend. A request that passes still goes through
-// FirstRefusal once the passwords are in.
-std::optional<Refusal> FirstRefusalBeforePasswords(const AlterUserRequest& request);
+// what it refuses here no typing could mend. Without `newValueToCome` no new value will
+// be typed, so what needs only the new value is checked too. A request that passes still
+// goes through FirstRefusal once the passwords are in.
+std::optional<Refusal> FirstRefusalBeforePasswords(const AlterUserRequest& request,
+                                                   bool newValueToCome = true);
+
+// The checks of a sign-in that reads the account and changes nothing: its name, and with
+// `passwordsTyped` the administrator's account and password.
+std::optional<Refusal> FirstReadingRefusal(const AlterUserRequest& request, bool passwordsTyped);
 
 }  // namespace account

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "product/keyturn_config.h"
-#include "terminal/account_commands.h"
-#include "terminal/alias_command.h"
-#include "terminal/command_options.h"
-#include "terminal/exit_status.h"
-#include "terminal/help_formatter.h"
-#include "terminal/status_command.h"
-#include "terminal/usage_error.h"
-#include "terminal/written_output.h"
+#include "terminal/commands/account_commands.h"
+#include "terminal/commands/alias_command.h"
+#include "terminal/commands/command_options.h"
+#include "terminal/commands/help_formatter.h"
+#include "terminal/commands/status_command.h"
+#include "terminal/output/exit_status.h"
+#include "terminal/output/usage_error.h"
+#include "terminal/output/written_output.h"
 
 namespace terminal {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "terminal/console.h"
+#include "terminal/output/console.h"
 
 namespace terminal {
 

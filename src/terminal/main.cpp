@@ -5,10 +5,10 @@
 #include <iostream>
 
 #include "hardening/process_hardening.h"
-#include "terminal/exit_status.h"
 #include "terminal/keyturn.h"
-#include "terminal/usage_error.h"
-#include "terminal/visible_text.h"
+#include "terminal/output/exit_status.h"
+#include "terminal/output/usage_error.h"
+#include "terminal/output/visible_text.h"
 
 int main(int argc, char** argv) {
     hardening::HardenProcess();
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     // standard error, rather than an end by a signal that leaves unsaid what was changed.
     (void)signal(SIGPIPE, SIG_IGN);
     terminal::Console console{std::cout, std::cerr, STDIN_FILENO, "/dev/tty",
-                              isatty(STDOUT_FILENO) == 1};
+                              isatty(STDERR_FILENO) == 1};
     try {
         return terminal::RunKeyturn(argc, argv, console);
     } catch (const std::exception& error) {

@@ -23,8 +23,8 @@
 #include "product/keyturn_config.h"
 #include "product/link_addresses.h"
 #include "sim_state.h"
+#include "terminal/input/password_prompts.h"
 #include "terminal/keyturn.h"
-#include "terminal/password_prompts.h"
 
 namespace terminal {
 namespace {
@@ -215,7 +215,9 @@ TEST_P(RefusalTest, RefusesTheInputBeforeAnyDatabase) {
 
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(ran.err, std::string("keyturn: error: ") + c.text + "\n");
+    // The core's refusal, with the command's help: no database was contacted.
+    EXPECT_EQ(ran.err, std::string("keyturn: error: ") + c.text + "\nRun 'keyturn " + c.args[0] +
+                           " --help' for more.\n");
     ExpectNothingContacted();
 }
 
@@ -370,10 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "-d needs a value, and '--json' is taken for an option; a value that begins "
                   "with '-' is written --database=--json",
                   kPasswdHelp},
-        UsageCase{"NothingToChange", kAlterScott,
-                  "nothing to change: give --password, --hash, --external, --global, --lock, "
-                  "--unlock or --expire",
-                  kAlterHelp},
+        UsageCase{"NothingToChange", kAlterScott, "There is nothing to change", kAlterHelp},
         UsageCase{"NoJobs", {"passwd", "SCOTT", "--jobs", "0"}, nullptr, kPasswdHelp},
         UsageCase{"NoTime", With(With(kAlterScott, "--lock"), "--timeout=0"), nullptr, kAlterHelp},
         UsageCase{"OptionAfterDba",
@@ -558,7 +557,8 @@ nlohmann::json JsonOutcome(const char* alias, const nlohmann::json& fields) {
     nlohmann::json object = {{"alias", alias},    {"ok", false},           {"code", 0},
                              {"message", ""},     {"changed", false},      {"dry_run", false},
                              {"password", false}, {"identified", nullptr}, {"locked", nullptr},
-                             {"expired", false},  {"timed_out", false},    {"uncertain", false}};
+                             {"expired", false},  {"timed_out", false},    {"uncertain", false},
+                             {"started", true},   {"interrupted", false}};
     object.update(fields);
     return object;
 }
@@ -613,12 +613,22 @@ TEST_F(KeyturnTest, ShowsProgressOnlyToAPersonWatchingLines) {
     const std::string progress = "DEMO: contacting the database...";
     const std::string cleared = "\r" + std::string(progress.size(), ' ') + "\r";
 
-    EXPECT_EQ(Keyturn(args, "tiger\nlion\nlion\n", true).out,
-              progress + cleared + "DEMO: Password successfully changed\n");
-    EXPECT_EQ(Keyturn(args, "lion\nbear\nbear\n", false).out,
-              "DEMO: Password successfully changed\n");
-    EXPECT_THAT(Keyturn(With(args, "--json"), "bear\nwolf\nwolf\n", true).out,
-                StartsWith("{\"alias\":\"DEMO\",\"ok\":true"));
+    const Ran one = Keyturn(args, "tiger\nlion\nlion\n", true);
+    EXPECT_EQ(one.err, progress + cleared);
+    EXPECT_EQ(one.out, "DEMO: Password successfully changed\n");
+    EXPECT_EQ(Keyturn(args, "lion\nbear\nbear\n", false).err, "");
+
+    // Several at once: a count, redrawn in place and erased before each line and the summary.
+    const Ran several =
+        Keyturn({"passwd", "SCOTT", "-d", "DEMO,ORA7", "--jobs", "2", "--passwords-from-stdin"},
+                "bear\nwolf\nwolf\n", true);
+    EXPECT_THAT(several.err, HasSubstr("0/2 done, 2 running"));
+    EXPECT_THAT(several.err, testing::EndsWith("\r"));
+    EXPECT_THAT(several.out, testing::Not(HasSubstr("\r")));
+
+    const Ran json = Keyturn(With(args, "--json"), "wolf\nlynx\nlynx\n", true);
+    EXPECT_THAT(json.out, StartsWith("{\"alias\":\"DEMO\",\"ok\":true"));
+    EXPECT_EQ(json.err, "");
 }
 
 // Databases that answer slowly or not at all, beside the demo's.
@@ -725,12 +735,14 @@ TEST_F(FleetTest, ADryRunSignsInChangesNothingAndMasksEverySecret) {
     const Ran alter = Keyturn({"alter", "SCOTT", "-d", "DEMO,ORA7", "--dba", "SYSTEM", "--password",
                                "--lock", "--dry-run", "--jobs", "1", "--passwords-from-stdin"},
                               "manager\n" + fresh + "\n" + fresh + "\n");
-    EXPECT_EQ(alter.status, 0) << alter.err;
+    // Oracle 7 could set the password but not lock the account: said before any change.
+    EXPECT_EQ(alter.status, 1) << alter.err;
     EXPECT_EQ(alter.out,
               "DEMO: would run: alter user SCOTT identified by \"******\" account lock\n"
-              "ORA7: would run: alter user SCOTT identified by \"******\" \n"
-              "2 ready to change, 0 failed\n");
-    EXPECT_EQ(alter.err, "");
+              "1 ready to change, 1 failed\n");
+    EXPECT_EQ(alter.err,
+              "ORA7: not locked: Oracle 7 databases have no account locking; would run: alter "
+              "user SCOTT identified by \"******\" \n");
     EXPECT_THAT(files.CallNames(), testing::Contains("OCISessionBegin"));
     EXPECT_THAT(files.LogLines(), testing::Not(testing::Contains(HasSubstr("alter user"))));
 
@@ -816,12 +828,12 @@ TEST_F(KeyturnTest, ShowsControlCharactersOfTheCommandLineInUsageErrors) {
 }
 
 TEST(PasswordPrompts, ShowControlCharactersOfTheNamesAsEscapes) {
-    AccountChange change;
-    change.username = "SCOTT\x1b[2J";
-    change.advanced = true;
-    change.dbaAccount = "SYS\rTEM";
+    account::AlterUserRequest request;
+    request.Username = "SCOTT\x1b[2J";
+    request.Advanced = true;
+    request.DbaAccount = "SYS\rTEM";
 
-    const std::vector<Prompt> prompts = PromptsFor(change);
+    const std::vector<Prompt> prompts = PromptsFor(request, true);
     ASSERT_EQ(prompts.size(), 3u);
     EXPECT_EQ(prompts[0].text, "Administrator password for SYS\\x0dTEM: ");
     EXPECT_EQ(prompts[1].text, "New password for SCOTT\\x1b[2J: ");

@@ -104,7 +104,7 @@ class Terminal:
     """keyturn started on a new pseudo-terminal that is its controlling terminal, or with
     `job_control` as the one job of a shell on it."""
 
-    def __init__(self, args, env, stdout=None, job_control=False):
+    def __init__(self, args, env, stdout=None, stderr=None, job_control=False):
         self.master, self.slave = os.openpty()
         self.mode = termios.tcgetattr(self.slave)
         self.output = b""
@@ -122,7 +122,7 @@ class Terminal:
 
         self.process = subprocess.Popen(
             command, env=env, stdin=slave, stdout=slave if stdout is None else stdout,
-            stderr=slave, preexec_fn=take_terminal,
+            stderr=slave if stderr is None else stderr, preexec_fn=take_terminal,
             pass_fds=() if not job_control else (reports, orders))
         if job_control:
             os.close(reports)
@@ -282,13 +282,14 @@ class TerminalPrompts(unittest.TestCase):
         terminal.type(PASSWD_ANSWERS[2] + b"\n")
         self.assertEqual(terminal.finish(), 0, terminal.output)
 
-    def test_no_progress_line_when_the_output_is_not_a_terminal(self):
-        terminal = self.start(COMMANDS["passwd"][0], stdout=subprocess.PIPE)
+    def test_no_progress_line_when_the_errors_are_not_a_terminal(self):
+        terminal = self.start(COMMANDS["passwd"][0], stderr=subprocess.PIPE)
         for prompt, answer in zip(PASSWD_PROMPTS, PASSWD_ANSWERS):
             terminal.expect(prompt)
             terminal.type(answer + b"\n")
         self.assertEqual(terminal.finish(), 0, terminal.output)
-        self.assertEqual(terminal.process.stdout.read(), b"DEMO: Password successfully changed\n")
+        self.assertEqual(terminal.process.stderr.read(), b"")
+        self.assertIn(b"DEMO: Password successfully changed", terminal.output)
         self.assertNotIn(b"contacting", terminal.output)
 
 
@@ -347,7 +348,8 @@ class Program(unittest.TestCase):
         err.seek(0)
         self.assertEqual(out.read(), b"")
         self.assertEqual(err.read(),
-                         b"keyturn: error: the current password (line 1 of 3) is longer than 4096 bytes\n")
+                         b"keyturn: error: the current password (line 1 of 3) is longer than 4096 bytes\n"
+                         b"Run 'keyturn passwd --help' for more.\n")
         self.assertLess(written, 1 << 30)
         self.assertEqual(database.read(), before)
 

@@ -5,18 +5,18 @@
 
 #include <sstream>
 
-#include "terminal/console.h"
 #include "terminal/keyturn.h"
+#include "terminal/output/console.h"
 
 namespace terminal {
 
 int RunOn(const std::vector<std::string>& args, const std::string& input, std::ostream& out,
-          std::ostream& err, bool outIsTerminal) {
+          std::ostream& err, bool errIsTerminal) {
     int pipeEnds[2];
     EXPECT_EQ(pipe(pipeEnds), 0);
     EXPECT_EQ(write(pipeEnds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(pipeEnds[1]);
-    Console console{out, err, pipeEnds[0], "/nonexistent/tty", outIsTerminal};
+    Console console{out, err, pipeEnds[0], "/nonexistent/tty", errIsTerminal};
     std::vector<const char*> argv = {"keyturn"};
     for (const std::string& arg : args) {
         argv.push_back(arg.c_str());
@@ -26,11 +26,11 @@ int RunOn(const std::vector<std::string>& args, const std::string& input, std::o
     return status;
 }
 
-Ran Keyturn(const std::vector<std::string>& args, const std::string& input, bool outIsTerminal) {
+Ran Keyturn(const std::vector<std::string>& args, const std::string& input, bool errIsTerminal) {
     std::ostringstream out;
     std::ostringstream err;
     Ran ran;
-    ran.status = RunOn(args, input, out, err, outIsTerminal);
+    ran.status = RunOn(args, input, out, err, errIsTerminal);
     ran.out = out.str();
     ran.err = err.str();
     return ran;

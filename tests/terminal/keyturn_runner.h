@@ -20,11 +20,11 @@ struct Ran {
 // Runs keyturn with `input` on its standard input and no terminal to prompt on, writing
 // to the streams given; gives the exit status.
 int RunOn(const std::vector<std::string>& args, const std::string& input, std::ostream& out,
-          std::ostream& err, bool outIsTerminal = false);
+          std::ostream& err, bool errIsTerminal = false);
 
 // The same, keeping what it writes.
 Ran Keyturn(const std::vector<std::string>& args, const std::string& input = "",
-            bool outIsTerminal = false);
+            bool errIsTerminal = false);
 
 // What --json wrote: one object a line.
 std::vector<nlohmann::json> JsonLines(const std::string& out);

@@ -61,8 +61,9 @@ TEST_P(AccountKinds, ReadAsTheDictionaryKeepsThem) {
     EXPECT_EQ(ran.err, "");
     const std::vector<json> objects = JsonLines(ran.out);
     ASSERT_EQ(objects.size(), 1u);
-    json expected = {{"alias", "DEMO"}, {"ok", true},     {"code", 0},
-                     {"message", ""},   {"exists", true}, {"timed_out", false}};
+    json expected = {{"alias", "DEMO"}, {"ok", true},          {"code", 0},
+                     {"message", ""},   {"exists", true},      {"timed_out", false},
+                     {"started", true}, {"interrupted", false}};
     expected.update(c.expected);
     EXPECT_EQ(objects[0], expected);
     ExpectNothingChanged();
@@ -182,7 +183,7 @@ TEST_F(StatusTest, ASilentDatabaseTimesOutWithoutHoldingTheOthers) {
     ASSERT_EQ(byAlias.size(), 3u);
     EXPECT_EQ(byAlias["SILENT"]["ok"], false);
     EXPECT_EQ(byAlias["SILENT"]["timed_out"], true);
-    EXPECT_EQ(byAlias["SILENT"]["message"], "no answer within 3 s");
+    EXPECT_EQ(byAlias["SILENT"]["message"], "no answer within 3 s; nothing was changed");
     for (const char* alias : {"DEMO", "SALES"}) {
         EXPECT_EQ(byAlias[alias]["account_status"], "OPEN") << alias;
         EXPECT_EQ(byAlias[alias]["timed_out"], false) << alias;

@@ -2,7 +2,7 @@
 // they are, in any script; controls and broken UTF-8 as \xHH, so that no escape sequence
 // reaches the terminal.
 
-#include "terminal/visible_text.h"
+#include "terminal/output/visible_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,121 @@
+#include "terminal/input/secret_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "terminal/input/echo_off.h"
+#include "terminal/input/secret_line_reader.h"
+
+namespace terminal {
+namespace {
+
+using Result = SecretLineReader::Result;
+
+void WriteAll(int output, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = write(output, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            (void)close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Why the `name` was not read from `input`, such as "standard input", with `position`
+// saying where in it; none when it was read.
+std::optional<std::string> WhyNotRead(Result read, const SecretLineReader& reader,
+                                      const char* input, const std::string& name,
+                                      const std::string& position) {
+    switch (read) {
+        case Result::Line:
+            return std::nullopt;
+        case Result::Failed:
+            return std::string("cannot read ") + input + ": " + std::strerror(reader.Error());
+        case Result::Ended:
+            return std::string(input) + " ended before the " + name + position;
+        case Result::TooLong:
+            return "the " + name + position + " is longer than " +
+                   std::to_string(SecretLineReader::kMaxLine) + " bytes";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadFromStdin(const std::vector<Prompt>& prompts, Console& console,
+                                         Secrets& secrets) {
+    SecretLineReader reader(console.input, true);
+    for (std::size_t i = 0; i < prompts.size(); ++i) {
+        Result read;
+        {
+            // A person typing them there should not see them either.
+            const EchoOff quiet(console.input);
+            read = reader.Read(secrets.*prompts[i].slot);
+        }
+        const std::string position =
+            " (line " + std::to_string(i + 1) + " of " + std::to_string(prompts.size()) + ")";
+        if (auto why = WhyNotRead(read, reader, "standard input", prompts[i].name, position)) {
+            return why;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadFromTerminal(const std::vector<Prompt>& prompts, Console& console,
+                                            Secrets& secrets) {
+    const Descriptor terminal(open(console.terminalPath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (terminal.get() < 0) {
+        return std::string("no terminal to ask for the passwords on (") + std::strerror(errno) +
+               "); give them one a line on standard input with --passwords-from-stdin";
+    }
+    SecretLineReader reader(terminal.get(), false);
+    for (const Prompt& prompt : prompts) {
+        Result read;
+        {
+            const EchoOff quiet(terminal.get(), prompt.text);
+            WriteAll(terminal.get(), prompt.text);
+            read = reader.Read(secrets.*prompt.slot);
+        }
+        // The Enter that ended the typing was not echoed.
+        WriteAll(terminal.get(), "\n");
+        if (auto why = WhyNotRead(read, reader, "the terminal", prompt.name, "")) {
+            return why;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadSecrets(const std::vector<Prompt>& prompts, bool fromStdin,
+                                       Console& console, Secrets& secrets) {
+    if (prompts.empty()) {
+        return std::nullopt;
+    }
+    return fromStdin ? ReadFromStdin(prompts, console, secrets)
+                     : ReadFromTerminal(prompts, console, secrets);
+}
+
+}  // namespace terminal

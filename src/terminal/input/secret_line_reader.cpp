@@ -1,0 +1,92 @@
+#include "terminal/input/secret_line_reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "base/secret_text.h"
+
+namespace terminal {
+
+SecretLineReader::SecretLineReader(int input, bool stripCarriageReturn)
+    : input_(input), stripCarriageReturn_(stripCarriageReturn) {
+    base::LockPages(buffer_.data(), buffer_.size());
+}
+
+SecretLineReader::~SecretLineReader() {
+    if (end_ > begin_) {
+        // Fails on a pipe or a terminal, which cannot take it back.
+        (void)lseek(input_, -static_cast<off_t>(end_ - begin_), SEEK_CUR);
+    }
+    base::WipeBytes(buffer_.data(), buffer_.size());
+}
+
+SecretLineReader::Result SecretLineReader::Read(std::string& into) {
+    base::WipeText(into);
+    // Room for the longest line, so that the text never moves to a buffer not locked.
+    into.reserve(kMaxLine + 1);
+    base::LockPages(into);
+    bool any = false;
+    for (;;) {
+        if (begin_ == end_ && !Fill()) {
+            if (error_ != 0) {
+                base::WipeText(into);
+                return Result::Failed;
+            }
+            if (!any) {
+                return Result::Ended;
+            }
+            DropCarriageReturn(into);
+            return Result::Line;
+        }
+        char* const start = buffer_.data() + begin_;
+        const std::size_t available = end_ - begin_;
+        char* const lineFeed = static_cast<char*>(std::memchr(start, '\n', available));
+        const std::size_t taken =
+            lineFeed == nullptr ? available : static_cast<std::size_t>(lineFeed - start);
+        if (into.size() + taken > kMaxLine) {
+            base::WipeText(into);
+            base::WipeBytes(buffer_.data(), buffer_.size());
+            begin_ = end_ = 0;
+            return Result::TooLong;
+        }
+        base::AppendSecret(into, std::string_view(start, taken));
+        any = true;
+        const std::size_t consumed = lineFeed == nullptr ? taken : taken + 1;
+        base::WipeBytes(start, consumed);
+        begin_ += consumed;
+        if (lineFeed != nullptr) {
+            DropCarriageReturn(into);
+            return Result::Line;
+        }
+    }
+}
+
+void SecretLineReader::DropCarriageReturn(std::string& line) const {
+    if (stripCarriageReturn_ && !line.empty() && line.back() == '\r') {
+        line.back() = '\0';
+        line.pop_back();
+    }
+}
+
+bool SecretLineReader::Fill() {
+    begin_ = end_ = 0;
+    for (;;) {
+        const ssize_t got = read(input_, buffer_.data(), buffer_.size());
+        if (got > 0) {
+            end_ = static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) {
+            return false;
+        }
+        if (errno != EINTR) {
+            error_ = errno;
+            return false;
+        }
+    }
+}
+
+}  // namespace terminal
