@@ -9,6 +9,7 @@ namespace {
 constexpr const char* kStatusQuery =
     "select account_status, to_char(expiry_date, 'YYYY-MM-DD'), authentication_type "
     "from dba_users where username = :name";
+constexpr std::size_t kColumns = 3;
 
 bool Holds(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
@@ -40,18 +41,52 @@ AccountStatus StatusFromText(std::string accountStatus) {
     return status;
 }
 
+db::TextRow StatusColumns(const AccountStatus& status) {
+    return {status.accountStatus, status.expiryDate, status.authentication};
+}
+
+std::optional<AccountStatus> StatusFromColumns(const db::TextRow& columns) {
+    if (columns.size() != kColumns) {
+        return std::nullopt;
+    }
+    const auto text = [&columns](std::size_t column) { return columns[column].value_or(""); };
+    AccountStatus status = StatusFromText(text(0));
+    status.expiryDate = columns[1];
+    status.authentication = text(2);
+    return status;
+}
+
 std::optional<AccountStatus> ReadAccountStatus(db::DatabaseSession& session,
                                                std::string_view username) {
     const std::optional<db::TextRow> row =
-        session.QueryTextRow(kStatusQuery, ":name", DictionaryName(username), 3);
+        session.QueryTextRow(kStatusQuery, ":name", DictionaryName(username), kColumns);
     if (!row) {
         return std::nullopt;
     }
-    const auto text = [&row](std::size_t column) { return (*row)[column].value_or(""); };
-    AccountStatus status = StatusFromText(text(0));
-    status.expiryDate = (*row)[1];
-    status.authentication = text(2);
-    return status;
+    return StatusFromColumns(*row);
+}
+
+std::vector<StatusField> StatusFields(const AccountStatus* status) {
+    const AccountStatus none;
+    const AccountStatus& s = status != nullptr ? *status : none;
+    const auto read = [status](const std::string& text) {
+        return status != nullptr ? std::optional<std::string>(text) : std::nullopt;
+    };
+    return {
+        {"account_status", read(s.accountStatus)},
+        {"locked", s.locked},
+        {"lock_timed", s.lockTimed},
+        {"expired", s.expired},
+        {"in_grace", s.inGrace},
+        {"expiry_date", s.expiryDate},
+        {"authentication", read(s.authentication)},
+    };
+}
+
+std::string StatusLine(std::string_view username, const AccountStatus& status) {
+    return std::string(username) + ": account status " + status.accountStatus +
+           ", authentication " + status.authentication + ", expiry date " +
+           status.expiryDate.value_or("none");
 }
 
 }  // namespace account

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "db/database_session.h"
 
@@ -37,5 +39,24 @@ std::optional<AccountStatus> ReadAccountStatus(db::DatabaseSession& session,
 
 // The flags that an ACCOUNT_STATUS text carries.
 AccountStatus StatusFromText(std::string accountStatus);
+
+// The view's columns that make a status, as read, and the status they make again: the
+// status travels whole as these. None when `columns` are not as many as a status has.
+db::TextRow StatusColumns(const AccountStatus& status);
+std::optional<AccountStatus> StatusFromColumns(const db::TextRow& columns);
+
+// One part of a status as a front end shows it: a flag, or a text that may be none.
+struct StatusField {
+    // As a script reads it, such as "account_status".
+    const char* name;
+    std::variant<bool, std::optional<std::string>> value;
+};
+
+// Every part, in the order shown; without a status, every text none and every flag false.
+std::vector<StatusField> StatusFields(const AccountStatus* status);
+
+// The status as one line for people, such as "SCOTT: account status OPEN, authentication
+// PASSWORD, expiry date none"; `username` as the dictionary names the account.
+std::string StatusLine(std::string_view username, const AccountStatus& status);
 
 }  // namespace account

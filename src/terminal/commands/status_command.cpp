@@ -17,11 +17,6 @@ namespace {
 
 using account::Report;
 
-std::string StatusLine(const std::string& username, const account::AccountStatus& status) {
-    return username + ": account status " + status.accountStatus + ", authentication " +
-           status.authentication + ", expiry date " + status.expiryDate.value_or("none");
-}
-
 // The account on one database, read in that database's child process.
 DatabaseOutcome ReadOn(const std::string& alias, const AccountChange& change, Secrets& secrets) {
     secrets.Lock();
@@ -45,7 +40,7 @@ DatabaseOutcome ReadOn(const std::string& alias, const AccountChange& change, Se
     outcome.exists = outcome.status.has_value();
     outcome.ok = outcome.exists;
     outcome.reports.push_back(outcome.exists
-                                  ? Report::Information(StatusLine(name, *outcome.status))
+                                  ? Report::Information(account::StatusLine(name, *outcome.status))
                                   : Report::DatabaseError(0, "User " + name + " does not exist"));
     return outcome;
 }

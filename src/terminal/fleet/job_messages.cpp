@@ -46,9 +46,10 @@ json OutcomeObject(const DatabaseOutcome& o) {
     const account::AlterUserEffects& e = o.effects;
     json status = nullptr;
     if (o.status) {
-        status = {{"account_status", o.status->accountStatus},
-                  {"expiry_date", OrNull(o.status->expiryDate)},
-                  {"authentication", o.status->authentication}};
+        status = json::array();
+        for (const std::optional<std::string>& column : account::StatusColumns(*o.status)) {
+            status.push_back(OrNull(column));
+        }
     }
     return {{"ok", o.ok},
             {"changed", o.changed},
@@ -150,10 +151,19 @@ DatabaseOutcome OutcomeFrom(const json& object) {
     o.effects.expired = Flag(effects, "expired");
     o.effects.notDone = Text(effects, "not_done");
     o.exists = Flag(object, "exists");
-    if (const json* status = Nullable(object, "status")) {
-        o.status = account::StatusFromText(Text(*status, "account_status"));
-        o.status->expiryDate = TextOrNull(*status, "expiry_date");
-        o.status->authentication = Text(*status, "authentication");
+    if (Nullable(object, "status") != nullptr) {
+        db::TextRow columns;
+        for (const json& column : Member(object, "status", json::value_t::array)) {
+            if (!column.is_null() && !column.is_string()) {
+                throw Malformed("a status column of the wrong type");
+            }
+            columns.push_back(column.is_null() ? std::nullopt
+                                               : std::optional(column.get<std::string>()));
+        }
+        o.status = account::StatusFromColumns(columns);
+        if (!o.status) {
+            throw Malformed("a status of the wrong shape");
+        }
     }
     return o;
 }

@@ -182,19 +182,15 @@ private:
     }
 
     static void AddStatus(nlohmann::ordered_json& object, const DatabaseOutcome& outcome) {
-        const account::AccountStatus none;
-        const account::AccountStatus& status = outcome.status ? *outcome.status : none;
-        const auto read = [&outcome](const std::string& text) {
-            return outcome.status ? nlohmann::json(text) : nlohmann::json(nullptr);
-        };
         object["exists"] = outcome.exists;
-        object["account_status"] = read(status.accountStatus);
-        object["locked"] = status.locked;
-        object["lock_timed"] = status.lockTimed;
-        object["expired"] = status.expired;
-        object["in_grace"] = status.inGrace;
-        object["expiry_date"] = OrNull(status.expiryDate);
-        object["authentication"] = read(status.authentication);
+        const auto* status = outcome.status ? &*outcome.status : nullptr;
+        for (const account::StatusField& field : account::StatusFields(status)) {
+            if (const bool* flag = std::get_if<bool>(&field.value)) {
+                object[field.name] = *flag;
+            } else {
+                object[field.name] = OrNull(std::get<std::optional<std::string>>(field.value));
+            }
+        }
     }
 
     Console& console_;
