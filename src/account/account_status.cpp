@@ -5,11 +5,11 @@
 namespace account {
 namespace {
 
-// Three columns, each short enough for any text column's buffer.
+// Columns each short enough for any text column's buffer.
 constexpr const char* kStatusQuery =
-    "select account_status, to_char(expiry_date, 'YYYY-MM-DD'), authentication_type "
+    "select account_status, to_char(expiry_date, 'YYYY-MM-DD'), authentication_type, profile "
     "from dba_users where username = :name";
-constexpr std::size_t kColumns = 3;
+constexpr std::size_t kColumns = 4;
 
 bool Holds(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
@@ -42,7 +42,7 @@ AccountStatus StatusFromText(std::string accountStatus) {
 }
 
 db::TextRow StatusColumns(const AccountStatus& status) {
-    return {status.accountStatus, status.expiryDate, status.authentication};
+    return {status.accountStatus, status.expiryDate, status.authentication, status.profile};
 }
 
 std::optional<AccountStatus> StatusFromColumns(const db::TextRow& columns) {
@@ -53,6 +53,7 @@ std::optional<AccountStatus> StatusFromColumns(const db::TextRow& columns) {
     AccountStatus status = StatusFromText(text(0));
     status.expiryDate = columns[1];
     status.authentication = text(2);
+    status.profile = columns[3];
     return status;
 }
 
@@ -80,13 +81,14 @@ std::vector<StatusField> StatusFields(const AccountStatus* status) {
         {"in_grace", s.inGrace},
         {"expiry_date", s.expiryDate},
         {"authentication", read(s.authentication)},
+        {"profile", s.profile},
     };
 }
 
 std::string StatusLine(std::string_view username, const AccountStatus& status) {
     return std::string(username) + ": account status " + status.accountStatus +
            ", authentication " + status.authentication + ", expiry date " +
-           status.expiryDate.value_or("none");
+           status.expiryDate.value_or("none") + ", profile " + status.profile.value_or("none");
 }
 
 }  // namespace account

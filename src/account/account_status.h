@@ -22,6 +22,8 @@ struct AccountStatus {
     std::optional<std::string> expiryDate;
     // "PASSWORD", "EXTERNAL" or "GLOBAL".
     std::string authentication;
+    // The profile of resource and password limits, such as "DEFAULT".
+    std::optional<std::string> profile;
 
     bool operator==(const AccountStatus&) const = default;
 };
@@ -56,7 +58,7 @@ struct StatusField {
 std::vector<StatusField> StatusFields(const AccountStatus* status);
 
 // The status as one line for people, such as "SCOTT: account status OPEN, authentication
-// PASSWORD, expiry date none"; `username` as the dictionary names the account.
+// PASSWORD, expiry date none, profile DEFAULT"; `username` as the dictionary names it.
 std::string StatusLine(std::string_view username, const AccountStatus& status);
 
 }  // namespace account

@@ -95,12 +95,20 @@ constexpr std::array kChecks{
               }
               return std::nullopt;
           }},
+    // The name goes into the statement as it is.
+    Check{Reads::Names, true,
+          [](const AlterUserRequest& r) -> Verdict {
+              if (!r.Profile.empty() && !IsValidOracleName(r.Profile)) {
+                  return Refusal{"The profile is not a valid Oracle name", std::nullopt};
+              }
+              return std::nullopt;
+          }},
     // Leaving the lock alone with no new password and no expiry would send a statement
     // that changes nothing, which the database refuses as malformed.
     Check{Reads::NewValue, true,
           [](const AlterUserRequest& r) -> Verdict {
               if (r.Advanced && r.Lock == LockChoice::Unchanged && SetsPassword(TypeOf(r)) &&
-                  r.NewValue.empty() && !r.Expire) {
+                  r.NewValue.empty() && !r.Expire && r.Profile.empty()) {
                   return Refusal{"There is nothing to change", Field::NewValue};
               }
               return std::nullopt;

@@ -10,7 +10,8 @@ namespace account {
 // Why a run stops before it reaches the database, and the field to correct.
 struct Refusal {
     std::string text;
-    Field field;
+    // None for a value that no field of the dialog holds.
+    std::optional<Field> field;
 
     bool operator==(const Refusal&) const = default;
 };

@@ -67,6 +67,8 @@ struct AlterUserRequest {
     account::PasswordType PasswordType = account::PasswordType::RegularPassword;
     LockChoice Lock = LockChoice::Unlock;
     bool Expire = false;
+    // The profile to give the account, a name of the database's own; empty leaves it.
+    std::string Profile;
 };
 
 // Wipes every text of the request that holds a password or a value that may be one:

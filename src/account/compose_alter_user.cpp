@@ -95,6 +95,13 @@ void Identify(Composer& composer, const AlterUserRequest& request, AlterUserEffe
     }
 }
 
+void GiveProfile(Composer& composer, const AlterUserRequest& request, AlterUserEffects& effects) {
+    if (!request.Profile.empty()) {
+        composer.Words(" profile ", request.Profile);
+        effects.profile = request.Profile;
+    }
+}
+
 const char* AccountClause(LockChoice lock) {
     switch (lock) {
         case LockChoice::Unlock:
@@ -151,6 +158,7 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
         if (lock != LockChoice::Unchanged) {
             effects.locked = lock == LockChoice::Lock;
         }
+        GiveProfile(composer, request, effects);
         into.message = Message(request, effects);
         return;
     }
@@ -166,6 +174,7 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
     } else {
         composer.Words(" ", expiry);
     }
+    GiveProfile(composer, request, effects);
     if (asksLock && oracle7) {
         effects.notDone =
             std::string(lock == LockChoice::Lock ? "not locked: " : "not unlocked: ") +
@@ -197,6 +206,9 @@ std::string DescribedEffects(const AlterUserEffects& effects) {
     }
     if (effects.expired) {
         add("password expired");
+    }
+    if (effects.profile) {
+        add("profile " + *effects.profile);
     }
     if (!effects.notDone.empty()) {
         text += (text.empty() ? "" : ", but ") + effects.notDone;

@@ -20,6 +20,8 @@ struct AlterUserEffects {
     // Locked or unlocked; none when the lock state is left as it is.
     std::optional<bool> locked;
     bool expired = false;
+    // The profile given to the account; none when it keeps its own.
+    std::optional<std::string> profile;
     // What was asked for and this database cannot do, such as "not locked: Oracle 7
     // databases have no account locking"; empty when the statement does all of it.
     std::string notDone;

@@ -134,6 +134,8 @@ public:
         unlock_ = command.add_flag("--unlock")->description("Unlock the account");
         lock_->excludes(unlock_);
         command.add_flag("--expire", change_.request.Expire, "Expire the account's password");
+        command.add_option("--profile", change_.request.Profile, "Give the account this profile")
+            ->type_name("NAME");
         DefineChangeOutput(command, change_);
     }
 
