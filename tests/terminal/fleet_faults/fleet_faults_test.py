@@ -139,7 +139,9 @@ class FleetFaults(unittest.TestCase):
         run.wait(MARGIN)
         self.assert_no_process_left(run.process.pid)
         with self.subTest("the silent database's child does not outlive its --timeout"):
-            time.sleep(max(0, silent_since + timeout + MARGIN - time.monotonic()))
+            deadline = silent_since + timeout + MARGIN
+            while alive(children[1]) and time.monotonic() < deadline:
+                time.sleep(0.05)
             self.assertFalse(alive(children[1]))
         self.let_leftovers_end(run.process.pid)
         with self.subTest("no change made after keyturn ended"):
