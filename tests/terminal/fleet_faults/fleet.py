@@ -171,8 +171,10 @@ class Keyturn:
             self.process.wait()
             return None
         self.took = time.monotonic() - self.started
-        self.out.join(5)
-        self.err.join(5)
+        # What keyturn wrote is in the pipes by now; a process it left behind may hold
+        # them open, so their end is not waited for.
+        self.out.join(1)
+        self.err.join(1)
         self.status = 128 - code if code < 0 else code
         return self.status
 
