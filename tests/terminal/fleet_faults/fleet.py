@@ -4,9 +4,9 @@ The environment names the programs: KEYTURN, MISBEHAVING (the misbehaving client
 library) and DEMO_STATE (the demo database's state, whose DEMO each database copies).
 """
 
+import fcntl
 import json
 import os
-import pty
 import re
 import resource
 import select
@@ -259,7 +259,6 @@ class Terminal:
 
         def take_terminal():
             os.setsid()
-            import fcntl
             fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
             prepare()
 
