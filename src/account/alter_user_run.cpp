@@ -119,7 +119,10 @@ private:
     void ChangeAccount() {
         const bool oracle7 = ProbeOracle7(session_);
         outcome_.oracle7 = oracle7;
-        if (oracle7 && request_.NewValue.empty()) {
+        // A profile alone Oracle 7 can give; no account clause.
+        const bool profileAlone =
+            request_.Lock == LockChoice::Unchanged && !request_.Expire && !request_.Profile.empty();
+        if (oracle7 && request_.NewValue.empty() && !profileAlone) {
             reporter_.Deliver(Report::Warning(std::string("Oracle 7 databases do not offer to ") +
                                               LockWord(request_.Lock) +
                                               " accounts.Please specify a password"));

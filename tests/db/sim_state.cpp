@@ -120,6 +120,11 @@ nlohmann::json DemoState() {
                   "PL/SQL Release 19.0.0.0.0 - Production"});
     state["databases"]["ORA7"] = Database(
         {"Oracle7 Server Release 7.3.4.0.0 - Production", "PL/SQL Release 2.3.4.0.0 - Production"});
+    // As the demo's: the default profile and one more.
+    for (const char* name : {"DEMO", "ORA7"}) {
+        state["databases"][name]["profiles"] = {{"APP_USERS", nlohmann::json::object()},
+                                                {"DEFAULT", nlohmann::json::object()}};
+    }
     state["databases"]["NOVIEW"] = state["databases"]["DEMO"];
     state["databases"]["NOVIEW"]["accounts"]["SYSTEM"]["may_read_version"] = false;
     state["databases"]["NOVIEW"]["accounts"]["SYSTEM"]["may_read_users"] = false;

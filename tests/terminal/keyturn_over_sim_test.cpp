@@ -172,9 +172,44 @@ INSTANTIATE_TEST_SUITE_P(Types, AlterTest, testing::Values(
     // Expiring alone leaves the lock state as it is.
     AlterCase{"ExpireOnly", {"--expire"}, "manager\n", "LOCKED_USER",
               "User LOCKED_USER changed: password expired",
-              {{"locked", true}, {"expired", true}}}),
+              {{"locked", true}, {"expired", true}}},
+    // A profile alone is a change; with the other clauses, one statement.
+    AlterCase{"ProfileOnly", {"--profile", "APP_USERS"}, "manager\n", "SCOTT",
+              "User SCOTT changed: profile APP_USERS", {{"profile", "APP_USERS"}}, "tiger"},
+    AlterCase{"PasswordLockAndProfile", {"--password", "--lock", "--profile=APP_USERS"},
+              "manager\nlion\nlion\n", "SCOTT",
+              "User SCOTT changed: new password set, account locked, profile APP_USERS",
+              {{"profile", "APP_USERS"}, {"locked", true}}, "lion"}),
     kCaseName);
 // clang-format on
+
+TEST_F(KeyturnTest, AProfileIsComposedShownAndJudgedByTheDatabase) {
+    const std::vector<std::string> alter = {"alter", "SCOTT", "--dba", "SYSTEM",
+                                            "--passwords-from-stdin"};
+    // Oracle 7 knew profiles of resource limits, and takes the clause.
+    const Ran dry =
+        Keyturn(With(With(With(alter, "--database=DEMO,ORA7"), "--profile=APP_USERS"), "--dry-run"),
+                "manager\n");
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_THAT(dry.out, HasSubstr("DEMO: would run: alter user SCOTT profile APP_USERS\n"));
+    EXPECT_THAT(dry.out, HasSubstr("ORA7: would run: alter user SCOTT profile APP_USERS\n"));
+    const Ran ora7 =
+        Keyturn(With(With(alter, "--database=ORA7"), "--profile=APP_USERS"), "manager\n");
+    EXPECT_EQ(ora7.status, 0) << ora7.err;
+    EXPECT_EQ(AccountNow("SCOTT", "ORA7").value("profile", "DEFAULT"), "APP_USERS");
+
+    const Ran unknown =
+        Keyturn(With(With(alter, "--database=DEMO"), "--profile=NO_SUCH"), "manager\n");
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_THAT(unknown.err, StartsWith("DEMO: ORA-02380"));
+    EXPECT_EQ(AccountNow("SCOTT").value("profile", "DEFAULT"), "DEFAULT");
+
+    const Ran malformed =
+        Keyturn(With(With(alter, "--database=DEMO"), "--profile=APP USERS"), "manager\n");
+    EXPECT_EQ(malformed.status, 2);
+    EXPECT_THAT(malformed.err,
+                StartsWith("keyturn: error: The profile is not a valid Oracle name"));
+}
 
 TEST_F(KeyturnTest, AnEmptyDbaSignsInWithExternalCredentialsAndReadsNoPassword) {
     nlohmann::json state = files.Read();

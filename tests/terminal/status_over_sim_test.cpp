@@ -77,7 +77,8 @@ json State(const char* status, bool locked, bool timed, bool expired, bool grace
             {"expired", expired},
             {"in_grace", grace},
             {"expiry_date", expiry},
-            {"authentication", authentication}};
+            {"authentication", authentication},
+            {"profile", "DEFAULT"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,9 +105,9 @@ TEST_F(StatusTest, GivesALinePerDatabaseAndASummary) {
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.out,
               "DEMO: SOON_USER: account status EXPIRED(GRACE), authentication PASSWORD, "
-              "expiry date 2027-01-05\n"
+              "expiry date 2027-01-05, profile DEFAULT\n"
               "SALES: SOON_USER: account status EXPIRED(GRACE), authentication PASSWORD, "
-              "expiry date 2027-01-05\n"
+              "expiry date 2027-01-05, profile DEFAULT\n"
               "2 shown, 0 failed\n");
     EXPECT_EQ(ran.err, "");
 }

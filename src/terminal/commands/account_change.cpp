@@ -14,19 +14,16 @@ void RequestFor(const AccountChange& change, const Secrets& secrets, const std::
                 account::AlterUserRequest& into) {
     const account::AlterUserRequest& given = change.request;
     account::WipeSecrets(into);
+    // The command line's request holds no password, and what it replaces is wiped.
+    into = given;
     into.Database = database;
-    into.Username = given.Username;
     base::AssignSecret(into.CurrentPassword, secrets.currentPassword);
-    into.DbaAccount = given.DbaAccount;
     base::AssignSecret(into.DbaPassword, secrets.dbaPassword);
     // The dialog's one field holds a certificate or directory name as well.
-    base::AssignSecret(into.NewValue, account::SetsPassword(given.PasswordType) ? secrets.newValue
-                                                                                : given.NewValue);
+    if (account::SetsPassword(given.PasswordType)) {
+        base::AssignSecret(into.NewValue, secrets.newValue);
+    }
     base::AssignSecret(into.RepeatValue, secrets.repeatValue);
-    into.Advanced = given.Advanced;
-    into.PasswordType = given.PasswordType;
-    into.Lock = given.Lock;
-    into.Expire = given.Expire;
 }
 
 std::optional<int> PrepareRun(const AccountChange& change, CheckedAs checks, const char* command,
