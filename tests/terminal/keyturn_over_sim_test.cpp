@@ -730,40 +730,62 @@ TEST_F(FleetTest, RunsTheDatabasesAtOnceAndASilentOneDoesNotHoldTheOthers) {
     EXPECT_TRUE(HasPassword("SCOTT", "tiger", "SILENT"));
 }
 
-// The one case that cannot be known: the change went out and no answer came back.
-TEST_F(FleetTest, TimeRunningOutAfterTheChangeWasSentIsSaidToBeUncertain) {
+struct UncertainCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    bool json;
+};
+
+void PrintTo(const UncertainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UncertainTest : public FleetTest, public testing::WithParamInterface<UncertainCase> {};
+
+// The one case that cannot be known: the change went out and no answer came back. Each
+// case runs as a test of its own, so that their timeouts pass side by side.
+TEST_P(UncertainTest, TimeRunningOutAfterTheChangeWasSentIsSaidToBeUncertain) {
+    const UncertainCase& c = GetParam();
     // The stand-in makes the change and never answers, as when the link fails right after.
     StopAnsweringAt("DEMO", "change");
-    struct Case {
-        std::vector<std::string> args;
-        std::string input;
-        // For the second run, after the first made its change.
-        std::string inputAgain;
-    };
-    for (const Case& c :
-         {Case{{"passwd", "SCOTT"}, "tiger\nlion\nlion\n", "lion\nbear\nbear\n"},
-          Case{{"alter", "SCOTT", "--dba", "SYSTEM", "--lock"}, "manager\n", "manager\n"}}) {
-        SCOPED_TRACE(c.args[0]);
-        std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"-d", "DEMO", "--timeout", "3", "--passwords-from-stdin"});
+    std::vector<std::string> args = c.args;
+    // Time enough on a loaded machine to reach the change, which is what is tested.
+    args.insert(args.end(), {"-d", "DEMO", "--timeout", "2", "--passwords-from-stdin"});
+    if (c.json) {
+        args.push_back("--json");
+    }
 
-        const Ran lines = Keyturn(args, c.input);
-        EXPECT_EQ(lines.status, 1);
-        EXPECT_EQ(lines.out, "");
-        EXPECT_EQ(lines.err,
-                  "DEMO: no answer within 3 s after the change was sent: it may or may not have "
-                  "been made\n");
+    const Ran ran = Keyturn(args, c.input);
 
-        // It was made, though keyturn cannot know it; the second run makes it again.
-        EXPECT_TRUE(AccountNow("SCOTT").value("locked", false) || HasPassword("SCOTT", "lion"));
-        const Ran json = Keyturn(With(args, "--json"), c.inputAgain);
-        const std::vector<nlohmann::json> objects = JsonLines(json.out);
-        ASSERT_EQ(objects.size(), 1u) << json.out;
+    EXPECT_EQ(ran.status, 1);
+    if (c.json) {
+        const std::vector<nlohmann::json> objects = JsonLines(ran.out);
+        ASSERT_EQ(objects.size(), 1u) << ran.out;
         EXPECT_EQ(objects[0].at("ok"), false);
         EXPECT_EQ(objects[0].at("timed_out"), true);
         EXPECT_EQ(objects[0].at("uncertain"), true);
+        EXPECT_EQ(ran.err, "");
+    } else {
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err,
+                  "DEMO: no answer within 2 s after the change was sent: it may or may not have "
+                  "been made\n");
     }
+    // It was made, though keyturn cannot know it.
+    EXPECT_TRUE(AccountNow("SCOTT").value("locked", false) || HasPassword("SCOTT", "lion"));
 }
+
+const std::vector<std::string> kPasswdScott = {"passwd", "SCOTT"};
+const std::vector<std::string> kLockScott = {"alter", "SCOTT", "--dba", "SYSTEM", "--lock"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UncertainTest,
+    testing::Values(UncertainCase{"Passwd", kPasswdScott, "tiger\nlion\nlion\n", false},
+                    UncertainCase{"PasswdJson", kPasswdScott, "tiger\nlion\nlion\n", true},
+                    UncertainCase{"Alter", kLockScott, "manager\n", false},
+                    UncertainCase{"AlterJson", kLockScott, "manager\n", true}),
+    kCaseName);
 
 TEST_F(FleetTest, ADryRunSignsInChangesNothingAndMasksEverySecret) {
     const std::string fresh = "Fresh-Secret-77";
