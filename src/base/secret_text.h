@@ -23,6 +23,10 @@ void LockPages(const void* data, std::size_t size) noexcept;
 // The string's whole buffer, spare capacity included.
 void LockPages(const std::string& text) noexcept;
 
+// Locks again, in a process forked from the one that locked them, the pages LockPages
+// locked: a child inherits the secrets' pages, but not their locks.
+void LockPagesAgain() noexcept;
+
 // Appends to a string that holds a secret, in a buffer whose pages are locked.
 // std::string frees its old buffer as it is when it grows; this wipes it first.
 void AppendSecret(std::string& text, std::string_view piece);

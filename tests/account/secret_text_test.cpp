@@ -1,6 +1,8 @@
 #include "base/secret_text.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ostream>
@@ -82,6 +84,22 @@ TEST(LockPages, LocksEveryPageTheBytesTouch) {
     LockPages(across, 200);
     EXPECT_TRUE(PageLocked(across));
     EXPECT_TRUE(PageLocked(across + 199));
+}
+
+// A child inherits the pages but not their locks, and takes them again.
+TEST(LockPages, AChildLocksAgainWhatItsParentLocked) {
+    static char secret[4096];
+    LockPages(secret, sizeof secret);
+    ASSERT_TRUE(PageLocked(secret));
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool inherited = PageLocked(secret);
+        LockPagesAgain();
+        _exit(!inherited && PageLocked(secret) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ScopedWipe, WipesAPlainBufferOnEveryWayOut) {

@@ -100,11 +100,11 @@ std::string Success(const AccountChange& change, const account::AlterUserOutcome
     return "User " + change.request.Username + " changed: " + account::DescribedEffects(effects);
 }
 
-// Secrets copied into this process with its parent's memory: locked anew, as locks are not
-// inherited, and wiped once the run is done.
+// Secrets copied into this process with its parent's memory (and locked again as it
+// started), wiped once the run is done.
 class ChildSecrets {
 public:
-    explicit ChildSecrets(Secrets& secrets) : secrets_(secrets) { secrets_.Lock(); }
+    explicit ChildSecrets(Secrets& secrets) : secrets_(secrets) {}
     ~ChildSecrets() { secrets_.Wipe(); }
     ChildSecrets(const ChildSecrets&) = delete;
     ChildSecrets& operator=(const ChildSecrets&) = delete;

@@ -14,7 +14,7 @@ namespace terminal {
 // the outcome worded as keyturn says it (what was done, what was not, or in a dry run what
 // would be). In a dry run the connection attaches and signs in (the administrator, or for
 // one's own password the user, which proves the current password) and probes the release,
-// but sends no change. The secrets are locked in this process too, and wiped as it ends.
+// but sends no change. The child's copies of the secrets are wiped as it ends.
 DatabaseOutcome ChangeOnDatabase(const AccountChange& change, Secrets& secrets,
                                  const std::string& alias, ParentChannel& channel);
 

@@ -19,7 +19,6 @@ using account::Report;
 
 // The account on one database, read in that database's child process.
 DatabaseOutcome ReadOn(const std::string& alias, const AccountChange& change, Secrets& secrets) {
-    secrets.Lock();
     DatabaseOutcome outcome;
     outcome.alias = alias;
     const std::string& username = change.request.Username;

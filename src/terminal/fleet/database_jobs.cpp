@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/secret_text.h"
+
 namespace terminal {
 namespace {
 
@@ -302,6 +304,7 @@ private:
             ::_exit(1);  // the parent died before the death signal was asked for
         }
         watch_->LeaveInChild();
+        base::LockPagesAgain();
         for (const Running& other : running_) {
             ::close(other.channel);
         }

@@ -48,7 +48,8 @@ struct JobCallbacks {
 
 // Runs `body` for each alias in a child process of its own, forked without exec from the
 // main thread: it inherits the parent's memory, passwords included, and nothing through
-// its arguments or environment. Each child leads a process group of its own, dies with
+// its arguments or environment, and locks again the pages the parent locked, as locks
+// are not inherited. Each child leads a process group of its own, dies with
 // the parent (even one killed by SIGKILL) and is ended, with its whole group, once it has
 // run options.timeoutSeconds, even when it is blocked in a system call. The parent never
 // waits for a child's pipe or exit without a deadline.

@@ -4,12 +4,6 @@
 
 namespace terminal {
 
-void Secrets::Lock() const noexcept {
-    for (const std::string* secret : {&currentPassword, &dbaPassword, &newValue, &repeatValue}) {
-        base::LockPages(*secret);
-    }
-}
-
 void Secrets::Wipe() noexcept {
     for (std::string* secret : {&currentPassword, &dbaPassword, &newValue, &repeatValue}) {
         base::WipeText(*secret);

@@ -18,8 +18,6 @@ struct Secrets {
     Secrets& operator=(const Secrets&) = delete;
     ~Secrets() { Wipe(); }
 
-    // Keeps the pages that hold them out of swap and core dumps (base::LockPages).
-    void Lock() const noexcept;
     void Wipe() noexcept;
 };
 
