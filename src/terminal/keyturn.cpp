@@ -93,11 +93,8 @@ int Help(CLI::App& keyturn, const std::vector<std::string>& topics, Console& con
     return kSuccess;
 }
 
-int ParseAndRun(int argc, const char* const* argv, Console& console) {
-    CLI::App keyturn(
-        "Changes Oracle account passwords, and administrators change accounts, "
-        "on one database or many.",
-        "keyturn");
+// keyturn's parser, with every subcommand declared on it.
+void Declare(CLI::App& keyturn, const std::vector<std::unique_ptr<Subcommand>>& subcommands) {
     // A flag never takes a value: `--password=...` is refused, not read as "true".
     keyturn.option_defaults()->disable_flag_override();
     keyturn.set_version_flag("-V,--version", std::string("keyturn ") + product::kVersion,
@@ -105,34 +102,50 @@ int ParseAndRun(int argc, const char* const* argv, Console& console) {
     keyturn.require_subcommand(0, 1);
     keyturn.formatter(std::make_shared<HelpFormatter>());
     keyturn.footer("Run 'keyturn COMMAND --help' for a command's options.");
-
-    const std::vector<std::unique_ptr<Subcommand>> subcommands = Subcommands();
     for (const auto& subcommand : subcommands) {
         subcommand->Define(*keyturn.add_subcommand(subcommand->Name(), subcommand->Summary()));
     }
+}
+
+// Answers `help`, or reads the named command's options as people mean them (rewriting
+// `args` for CLI11); gives the exit status when that ends the run, or none to go on.
+std::optional<int> ReadCommandWords(CLI::App& keyturn, std::vector<std::string>& args,
+                                    std::string& name, Console& console) {
+    const std::size_t at = CommandPosition(args);
+    if (at == args.size()) {
+        return std::nullopt;
+    }
+    name = args[at];
+    const auto after = args.begin() + static_cast<std::ptrdiff_t>(at) + 1;
+    if (name == "help") {
+        return Help(keyturn, {after, args.end()}, console);
+    }
+    CLI::App* command = CommandNamed(keyturn, name);
+    if (command == nullptr) {
+        return Refuse(console, "unknown command '" + name + "'", "");
+    }
+    std::vector<std::string> options(after, args.end());
+    if (const std::optional<UsageError> refusal = ReadOptions(*command, options)) {
+        return Refuse(console, refusal->text, name);
+    }
+    args.resize(at + 1);
+    args.insert(args.end(), options.begin(), options.end());
+    return std::nullopt;
+}
+
+int ParseAndRun(int argc, const char* const* argv, Console& console) {
+    CLI::App keyturn(
+        "Changes Oracle account passwords, and administrators change accounts, "
+        "on one database or many.",
+        "keyturn");
+    const std::vector<std::unique_ptr<Subcommand>> subcommands = Subcommands();
+    Declare(keyturn, subcommands);
 
     std::vector<std::string> args(argv + 1, argv + argc);
-    const std::size_t at = CommandPosition(args);
     std::string name;
-    if (at < args.size()) {
-        name = args[at];
-        if (name == "help") {
-            return Help(keyturn, {args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end()},
-                        console);
-        }
-        CLI::App* command = CommandNamed(keyturn, name);
-        if (command == nullptr) {
-            return Refuse(console, "unknown command '" + name + "'", "");
-        }
-        std::vector<std::string> options(args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                                         args.end());
-        if (const std::optional<UsageError> refusal = ReadOptions(*command, options)) {
-            return Refuse(console, refusal->text, name);
-        }
-        args.resize(at + 1);
-        args.insert(args.end(), options.begin(), options.end());
+    if (const std::optional<int> ended = ReadCommandWords(keyturn, args, name, console)) {
+        return *ended;
     }
-
     try {
         // CLI11 takes the words last first.
         std::vector<std::string> reversed(args.rbegin(), args.rend());
