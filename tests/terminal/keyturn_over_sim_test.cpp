@@ -753,7 +753,7 @@ TEST_P(UncertainTest, TimeRunningOutAfterTheChangeWasSentIsSaidToBeUncertain) {
     // Time enough on a loaded machine to reach the change, which is what is tested.
     args.insert(args.end(), {"-d", "DEMO", "--timeout", "2", "--passwords-from-stdin"});
     if (c.json) {
-        args.push_back("--json");
+        args.emplace_back("--json");
     }
 
     const Ran ran = Keyturn(args, c.input);

@@ -359,18 +359,16 @@ private:
         for (auto job = running_.begin(); job != running_.end();) {
             ReadAvailable(*job);
             Reap(*job);
-            if (!job->exited && job->end.failure.empty() && now >= job->deadline) {
-                job->end.timedOut = true;
+            if (!job->exited) {
+                job->end.timedOut = job->end.failure.empty() && now >= job->deadline;
+                // At work, or with its channel closed, it has until its deadline to exit;
+                // a child that sent what is no protocol was killed as it did.
+                if (!job->end.timedOut && now < job->killAt && job->end.failure.empty()) {
+                    ++job;
+                    continue;
+                }
                 KillGroup(*job, SIGKILL);
-            } else if (!job->exited && now >= job->killAt) {
-                KillGroup(*job, SIGKILL);
-            } else if (!job->exited && job->channel >= 0) {
-                ++job;
-                continue;  // still at work
-            } else if (!job->exited && job->end.failure.empty()) {
-                ++job;
-                continue;  // closed its channel, and has until its deadline to exit
-            } else if (job->exited && job->channel >= 0) {
+            } else if (job->channel >= 0) {
                 // Exited, but something it started holds the channel open.
                 KillGroup(*job, SIGKILL);
             }

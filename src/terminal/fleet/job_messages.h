@@ -47,7 +47,7 @@ struct JobMessages {
 class JobMessageReader {
 public:
     // The longest message taken, far beyond any real one.
-    static constexpr std::size_t kMaxMessage = 64 * 1024;
+    static constexpr std::size_t kMaxMessage = std::size_t{64} * 1024;
     // How many messages one child may send: a run sends a handful.
     static constexpr std::size_t kMaxMessages = 64;
 
