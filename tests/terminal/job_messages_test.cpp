@@ -126,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AfterTheOutcome", kOutcome + "{\"sending\":true}\n", "after its outcome"},
         RefusedCase{"Oversized", std::string(JobMessageReader::kMaxMessage + 1, 'x'),
                     "longer than 64 KiB"},
+        RefusedCase{"TooMuch",
+                    [] {
+                        std::string lines;
+                        const std::string report = "{\"report\":{\"kind\":\"error\",\"text\":\"" +
+                                                   std::string(60 * 1024, 'x') +
+                                                   "\",\"code\":0}}\n";
+                        for (int i = 0; i < 5; ++i) {
+                            lines += report;
+                        }
+                        return lines;
+                    }(),
+                    "more than 256 KiB in all"},
         RefusedCase{"TooMany",
                     [] {
                         std::string many;

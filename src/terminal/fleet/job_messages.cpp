@@ -208,6 +208,11 @@ bool JobMessageReader::Take(std::string_view bytes) {
     if (!fault_.empty()) {
         return false;
     }
+    total_ += bytes.size();
+    if (total_ > kMaxTotal) {
+        return Refuse("its process sent more than " + std::to_string(kMaxTotal / 1024) +
+                      " KiB in all");
+    }
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         const std::string_view piece = bytes.substr(0, end);

@@ -48,8 +48,10 @@ class JobMessageReader {
 public:
     // The longest message taken, far beyond any real one.
     static constexpr std::size_t kMaxMessage = std::size_t{64} * 1024;
-    // How many messages one child may send: a run sends a handful.
+    // How many messages one child may send, and how much in all: a run sends a handful,
+    // and a thousand children at once must not take the parent's memory.
     static constexpr std::size_t kMaxMessages = 64;
+    static constexpr std::size_t kMaxTotal = 4 * kMaxMessage;
 
     // Takes the next bytes; false once what was sent is not the protocol (a malformed,
     // unknown or oversized message, or anything after the outcome), and from then on.
@@ -64,6 +66,7 @@ private:
 
     std::string pending_;
     std::size_t count_ = 0;
+    std::size_t total_ = 0;
     std::string fault_;
     JobMessages messages_;
 };
