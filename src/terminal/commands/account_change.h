@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "account/alter_user_request.h"
-#include "terminal/commands/parallel_options.h"
+#include "terminal/fleet/parallel_options.h"
 #include "terminal/input/secrets.h"
 #include "terminal/output/console.h"
 

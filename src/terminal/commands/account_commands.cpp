@@ -7,8 +7,8 @@
 #include "terminal/commands/account_change.h"
 #include "terminal/commands/change_on_database.h"
 #include "terminal/commands/database_list.h"
-#include "terminal/commands/parallel_options.h"
 #include "terminal/fleet/fleet_run.h"
+#include "terminal/fleet/parallel_options.h"
 #include "terminal/output/exit_status.h"
 #include "terminal/output/usage_error.h"
 

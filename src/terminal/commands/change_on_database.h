@@ -3,9 +3,9 @@
 #include <string>
 
 #include "terminal/commands/account_change.h"
-#include "terminal/fleet/database_outcome.h"
 #include "terminal/fleet/job_messages.h"
 #include "terminal/input/secrets.h"
+#include "terminal/output/database_outcome.h"
 
 namespace terminal {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/commands/parallel_options.h"
 #include "terminal/fleet/job_messages.h"
+#include "terminal/fleet/parallel_options.h"
 
 namespace terminal {
 

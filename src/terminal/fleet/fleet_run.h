@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "terminal/commands/parallel_options.h"
 #include "terminal/fleet/database_jobs.h"
-#include "terminal/fleet/database_outcome.h"
+#include "terminal/fleet/parallel_options.h"
 #include "terminal/output/console.h"
+#include "terminal/output/database_outcome.h"
 #include "terminal/output/outcome_writer.h"
 
 namespace terminal {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "account/alter_user_report.h"
-#include "terminal/fleet/database_outcome.h"
+#include "terminal/output/database_outcome.h"
 
 namespace terminal {
 

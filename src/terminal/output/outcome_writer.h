@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "terminal/fleet/database_outcome.h"
 #include "terminal/output/console.h"
+#include "terminal/output/database_outcome.h"
 
 namespace terminal {
 

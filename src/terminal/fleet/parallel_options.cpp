@@ -1,4 +1,4 @@
-#include "terminal/commands/parallel_options.h"
+#include "terminal/fleet/parallel_options.h"
 
 #include <CLI/CLI.hpp>
 
