@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         std::string lines;
                         const std::string report = "{\"report\":{\"kind\":\"error\",\"text\":\"" +
-                                                   std::string(60 * 1024, 'x') +
+                                                   std::string(std::size_t{60} * 1024, 'x') +
                                                    "\",\"code\":0}}\n";
                         for (int i = 0; i < 5; ++i) {
                             lines += report;
