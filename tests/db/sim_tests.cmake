@@ -2,13 +2,6 @@
 find_package(nlohmann_json 3 REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 
-# The account store, the call log and the stand-in's counters, shared with
-# the benchmarks.
-add_library(db_sim_support STATIC sim_state.cpp)
-target_include_directories(db_sim_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(db_sim_support PUBLIC db account_fakes nlohmann_json::nlohmann_json
-    ${CMAKE_DL_LIBS})
-
 set(db_over_sim ZEL_OCI_LIBRARY=$<TARGET_FILE:ocisim>)
 
 foreach(suite session alter_user)
@@ -16,13 +9,13 @@ foreach(suite session alter_user)
     set(source_alter_user alter_user_over_sim_test.cpp)
     add_keyturn_test(db_${suite}_tests
         SOURCES ${source_${suite}}
-        LIBRARIES db_sim_support GTest::gtest_main GTest::gmock
+        LIBRARIES test_support GTest::gtest_main GTest::gmock
         ENVIRONMENT "${db_over_sim}")
     add_dependencies(db_${suite}_tests ocisim)
 endforeach()
 
 add_executable(db_soak_test soak_test.cpp)
-target_link_libraries(db_soak_test PRIVATE db_sim_support GTest::gtest_main)
+target_link_libraries(db_soak_test PRIVATE test_support GTest::gtest_main)
 add_dependencies(db_soak_test ocisim)
 add_test(NAME db_soak COMMAND db_soak_test)
 set_tests_properties(db_soak PROPERTIES ENVIRONMENT "${db_over_sim}" TIMEOUT 120)
@@ -30,7 +23,7 @@ set_tests_properties(db_soak PROPERTIES ENVIRONMENT "${db_over_sim}" TIMEOUT 120
 # Uses whatever client library the loader finds; skips itself unless told
 # which database to use, and is then reported as skipped.
 add_executable(db_real_oracle_test real_oracle_test.cpp)
-target_link_libraries(db_real_oracle_test PRIVATE db account_fakes OpenSSL::Crypto GTest::gtest_main)
+target_link_libraries(db_real_oracle_test PRIVATE db test_helpers OpenSSL::Crypto GTest::gtest_main)
 target_include_directories(db_real_oracle_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME db_real_oracle COMMAND db_real_oracle_test)
 set_tests_properties(db_real_oracle PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
@@ -51,12 +44,12 @@ endforeach()
 
 add_keyturn_test(db_successor_tests
     SOURCES successor_entry_points_test.cpp
-    LIBRARIES db_sim_support GTest::gtest_main GTest::gmock
+    LIBRARIES test_support GTest::gtest_main GTest::gmock
     ENVIRONMENT "ZEL_OCI_LIBRARY=$<TARGET_FILE:oci_shim_current>")
 add_dependencies(db_successor_tests oci_shim_current)
 
 add_keyturn_test(db_before_nls_tests
     SOURCES before_nls_client_test.cpp
-    LIBRARIES db_sim_support GTest::gtest_main GTest::gmock
+    LIBRARIES test_support GTest::gtest_main GTest::gmock
     ENVIRONMENT "ZEL_OCI_LIBRARY=$<TARGET_FILE:oci_shim_before_nls>")
 add_dependencies(db_before_nls_tests oci_shim_before_nls)
