@@ -24,7 +24,6 @@ set_tests_properties(db_soak PROPERTIES ENVIRONMENT "${db_over_sim}" TIMEOUT 120
 # which database to use, and is then reported as skipped.
 add_executable(db_real_oracle_test real_oracle_test.cpp)
 target_link_libraries(db_real_oracle_test PRIVATE db test_helpers OpenSSL::Crypto GTest::gtest_main)
-target_include_directories(db_real_oracle_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME db_real_oracle COMMAND db_real_oracle_test)
 set_tests_properties(db_real_oracle PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 
