@@ -136,8 +136,45 @@ std::string Message(const AlterUserRequest& request, const AlterUserEffects& eff
 
 }  // namespace
 
-void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlterUser& into) {
+namespace {
+
+// An account-only change: leaving the lock alone, only the expiry (or the profile) is left
+// to change; the checks refuse a request that would not even change that.
+void ComposeAccountOnly(Composer& composer, const AlterUserRequest& request,
+                        AlterUserEffects& effects) {
+    const char* const clause = AccountClause(request.Lock);
+    composer.Words(*clause != '\0' ? " " : "", clause, request.Expire ? " password expire" : "");
+    if (request.Lock != LockChoice::Unchanged) {
+        effects.locked = request.Lock == LockChoice::Lock;
+    }
+}
+
+// The identification, then the account clause: the external and global identifications
+// leave the lock state alone, and Oracle 7 knows no account clause. Without one, the space
+// around its empty place stays.
+void ComposeIdentification(Composer& composer, const AlterUserRequest& request, bool oracle7,
+                           AlterUserEffects& effects) {
     const LockChoice lock = request.Lock;
+    const char* const expiry = request.Expire ? " password expire" : "";
+    composer.Words(" ");
+    Identify(composer, request, effects);
+    const bool asksLock = SetsPassword(request.PasswordType) && lock != LockChoice::Unchanged;
+    if (asksLock && !oracle7) {
+        effects.locked = lock == LockChoice::Lock;
+        composer.Words(" ", AccountClause(lock), expiry);
+    } else {
+        composer.Words(" ", expiry);
+    }
+    if (asksLock && oracle7) {
+        effects.notDone =
+            std::string(lock == LockChoice::Lock ? "not locked: " : "not unlocked: ") +
+            std::string(kNoLocking);
+    }
+}
+
+}  // namespace
+
+void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlterUser& into) {
     AlterUserEffects& effects = into.effects;
     effects = {};
     effects.expired = request.Expire;
@@ -148,38 +185,12 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
     into.statement.reserve(kFixedWords + request.Username.size() + 2 * request.NewValue.size());
     Composer composer(into.statement, into.maskedStatement);
     composer.Words("alter user ", request.Username);
-
-    const char* const expiry = request.Expire ? " password expire" : "";
     if (SetsPassword(request.PasswordType) && request.NewValue.empty()) {
-        // Leaving the lock alone, only the expiry is left to change; the checks refuse
-        // a request that would not even change that.
-        const char* const clause = AccountClause(lock);
-        composer.Words(*clause != '\0' ? " " : "", clause, expiry);
-        if (lock != LockChoice::Unchanged) {
-            effects.locked = lock == LockChoice::Lock;
-        }
-        GiveProfile(composer, request, effects);
-        into.message = Message(request, effects);
-        return;
-    }
-
-    composer.Words(" ");
-    Identify(composer, request, effects);
-    // The external and global identifications leave the lock state alone; Oracle 7 knows
-    // no account clause. Without one, the space around its empty place stays.
-    const bool asksLock = SetsPassword(request.PasswordType) && lock != LockChoice::Unchanged;
-    if (asksLock && !oracle7) {
-        effects.locked = lock == LockChoice::Lock;
-        composer.Words(" ", AccountClause(lock), expiry);
+        ComposeAccountOnly(composer, request, effects);
     } else {
-        composer.Words(" ", expiry);
+        ComposeIdentification(composer, request, oracle7, effects);
     }
     GiveProfile(composer, request, effects);
-    if (asksLock && oracle7) {
-        effects.notDone =
-            std::string(lock == LockChoice::Lock ? "not locked: " : "not unlocked: ") +
-            std::string(kNoLocking);
-    }
     into.message = Message(request, effects);
 }
 
