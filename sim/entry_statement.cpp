@@ -6,6 +6,7 @@
 #include "ascii_case.h"
 #include "define_output.h"
 #include "oci_entry_points.h"
+#include "release.h"
 #include "session_access.h"
 #include "sql_lexer.h"
 #include "user_status.h"
@@ -161,7 +162,7 @@ sword run_user_status(Statement& statement, ErrorHandle* error, const Database& 
     }
     // username = NULL is true for no row.
     if (const auto& given = std::get<std::optional<std::string>>(name)) {
-        statement.rows = evaluate(query, database, *given);
+        statement.rows = evaluate(query, database, *given, now());
     }
     statement.cursor_open = true;
     return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
@@ -204,7 +205,10 @@ sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error,
     close_cursor(statement);
     switch (statement.statement_type) {
         case OCI_STMT_ALTER: {
-            auto parsed = parse_alter_user(statement.text.view());
+            // The clauses a statement may have are the release's, as the parser knows them.
+            const Database* known = sim.state.database(database);
+            auto parsed = parse_alter_user(statement.text.view(),
+                                           known != nullptr && has_password_rollover(*known));
             if (auto* refused = std::get_if<OraError>(&parsed)) {
                 return fail(error, *refused);
             }
@@ -213,7 +217,8 @@ sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error,
                 if (changed == nullptr) {
                     return ora(3114);
                 }
-                return apply_alter_user(std::get<AlterUser>(parsed), *changed, session.account);
+                return apply_alter_user(std::get<AlterUser>(parsed), *changed, session.account,
+                                        now());
             });
             if (failed) {
                 return fail(error, std::move(*failed));

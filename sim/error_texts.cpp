@@ -47,6 +47,10 @@ constexpr std::pair<std::int32_t, std::string_view> kTexts[] = {
     {28000, "the account is locked"},
     {28001, "the password has expired"},
     {28002, "the password will expire within 7 days"},
+    {28225,
+     "The EXPIRE PASSWORD ROLLOVER PERIOD clause is specified with a disallowed IDENTIFIED "
+     "clause or a NO AUTHENTICATION clause"},
+    {28226, "EXPIRE PASSWORD ROLLOVER PERIOD clause already specified"},
     {29275, "partial multibyte character"},
 };
 

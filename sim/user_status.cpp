@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "ascii_case.h"
+#include "release.h"
+#include "rollover.h"
 #include "sql_lexer.h"
 
 namespace ocisim {
@@ -83,24 +85,6 @@ std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens) {
     return query;
 }
 
-// The major release the first banner names, as in "Oracle7 Server Release 7.3.4.0.0";
-// a database that names none is taken as a current one.
-int release_of(const Database& database) {
-    if (database.banners.empty()) {
-        return 19;
-    }
-    const std::string& banner = database.banners.front();
-    const std::size_t at = banner.find("Release ");
-    if (at == std::string::npos) {
-        return 19;
-    }
-    int release = 0;
-    for (std::size_t i = at + 8; i < banner.size() && banner[i] >= '0' && banner[i] <= '9'; ++i) {
-        release = release * 10 + (banner[i] - '0');
-    }
-    return release;
-}
-
 int first_release_with(Column column) {
     switch (column) {
         case Column::username:
@@ -143,7 +127,7 @@ std::optional<std::variant<UserStatusQuery, OraError>> parse_user_status(std::st
 }
 
 std::optional<OraError> check_release(const UserStatusQuery& query, const Database& database) {
-    const int release = release_of(database);
+    const int release = major_release(database);
     for (Column column : query.columns) {
         if (release < first_release_with(column)) {
             return ora(904);
@@ -153,7 +137,7 @@ std::optional<OraError> check_release(const UserStatusQuery& query, const Databa
 }
 
 std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database,
-                          std::string_view username) {
+                          std::string_view username, Seconds at) {
     const auto found = database.accounts.find(std::string(username));
     if (found == database.accounts.end()) {
         return {};
@@ -166,7 +150,7 @@ std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database
                 row.texts.emplace_back(found->first);
                 break;
             case Column::account_status:
-                row.texts.emplace_back(account_status(account));
+                row.texts.emplace_back(account_status(account, in_rollover(database, account, at)));
                 break;
             case Column::authentication_type:
                 row.texts.emplace_back(authentication_type(account));
@@ -184,16 +168,20 @@ std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database
     return {row};
 }
 
-std::string account_status(const Account& account) {
-    std::string expiry = account.expired ? "EXPIRED" : account.expires_soon ? "EXPIRED(GRACE)" : "";
-    std::string lock = !account.locked ? "" : account.lock_timed ? "LOCKED(TIMED)" : "LOCKED";
-    if (expiry.empty() && lock.empty()) {
-        return "OPEN";
+std::string account_status(const Account& account, bool in_rollover) {
+    std::string status = account.expired ? "EXPIRED" : account.expires_soon ? "EXPIRED(GRACE)" : "";
+    if (account.locked) {
+        status += status.empty() ? "" : " & ";
+        status += account.lock_timed ? "LOCKED(TIMED)" : "LOCKED";
     }
-    if (expiry.empty() || lock.empty()) {
-        return expiry + lock;
+    if (status.empty()) {
+        status = "OPEN";
     }
-    return expiry + " & " + lock;
+    if (in_rollover) {
+        status += " & IN ROLLOVER";
+    }
+    // The column is 32 characters wide: the longest status is cut to fit.
+    return status.substr(0, kStatusWidth);
 }
 
 }  // namespace ocisim

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "clock.h"
 #include "error_texts.h"
 #include "handles.h"
 #include "state.h"
@@ -33,12 +34,15 @@ std::optional<std::variant<UserStatusQuery, OraError>> parse_user_status(std::st
 // USERNAME and PROFILE it always had.
 std::optional<OraError> check_release(const UserStatusQuery& query, const Database& database);
 
-// The account's row; none when no account has the name, which is compared
-// exactly, as the view stores it.
+// The account's row at `at`; none when no account has the name, which is
+// compared exactly, as the view stores it.
 std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database,
-                          std::string_view username);
+                          std::string_view username, Seconds at);
 
-// DBA_USERS.ACCOUNT_STATUS of an account, such as "EXPIRED(GRACE) & LOCKED".
-std::string account_status(const Account& account);
+inline constexpr std::size_t kStatusWidth = 32;
+
+// DBA_USERS.ACCOUNT_STATUS of an account, such as "EXPIRED(GRACE) & LOCKED" or
+// "OPEN & IN ROLLOVER".
+std::string account_status(const Account& account, bool in_rollover);
 
 }  // namespace ocisim

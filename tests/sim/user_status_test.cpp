@@ -2,7 +2,6 @@
 // columns fetched as texts, answered from the store, refused as a database refuses it.
 
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "sim_fixture.h"
@@ -30,11 +29,6 @@ struct Column {
 
 class UserStatusTest : public SimTest {
 protected:
-    void use_demo_state() {
-        std::filesystem::copy_file(OCISIM_DEMO_STATE, state_path(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-
     void sign_in_as(const std::string& alias, const std::string& dba) {
         ASSERT_EQ(attach(alias).status, OCI_SUCCESS);
         ASSERT_EQ(sign_in(dba, "manager").status, OCI_SUCCESS);
