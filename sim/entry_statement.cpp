@@ -6,6 +6,7 @@
 #include "ascii_case.h"
 #include "define_output.h"
 #include "oci_entry_points.h"
+#include "profile_limit.h"
 #include "release.h"
 #include "session_access.h"
 #include "sql_lexer.h"
@@ -147,25 +148,41 @@ std::variant<std::optional<std::string>, OraError> bound_text(const Statement& s
     return ora(1008);
 }
 
-sword run_user_status(Statement& statement, ErrorHandle* error, const Database& database,
-                      const UserStatusQuery& query, ub4 iters, ub4 mode) {
-    if (auto refused = check_release(query, database)) {
-        return fail(error, *refused);
-    }
+// Opens the cursor on the rows `rows_for` gives for the value `key` reads when the
+// statement runs, and fetches as many as `iters` asks. A NULL key gives no row, as a
+// comparison with NULL holds for none.
+template <class Key, class RowsFor>
+sword answer(Statement& statement, ErrorHandle* error, ub4 iters, ub4 mode, Key key,
+             RowsFor rows_for) {
     close_cursor(statement);
     if ((mode & OCI_DESCRIBE_ONLY) != 0) {
         return OCI_SUCCESS;
     }
-    auto name = bound_text(statement, query.placeholder);
-    if (auto* refused = std::get_if<OraError>(&name)) {
+    std::variant<std::optional<std::string>, OraError> value = key();
+    if (auto* refused = std::get_if<OraError>(&value)) {
         return fail(error, *refused);
     }
-    // username = NULL is true for no row.
-    if (const auto& given = std::get<std::optional<std::string>>(name)) {
-        statement.rows = evaluate(query, database, *given, now());
+    if (const auto& given = std::get<std::optional<std::string>>(value)) {
+        statement.rows = rows_for(*given);
     }
     statement.cursor_open = true;
     return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
+}
+
+sword run_user_status(Statement& statement, ErrorHandle* error, const Database& database,
+                      const Session& session, const UserStatusQuery& query, ub4 iters, ub4 mode) {
+    if (auto refused = check_release(query, database)) {
+        return fail(error, *refused);
+    }
+    const auto name = [&]() -> std::variant<std::optional<std::string>, OraError> {
+        if (query.view == UserStatusQuery::View::user_users) {
+            return std::optional<std::string>(session.account);
+        }
+        return bound_text(statement, query.placeholder);
+    };
+    return answer(statement, error, iters, mode, name, [&](const std::string& given) {
+        return evaluate(query, database, given, now());
+    });
 }
 
 sword run_query(Statement& statement, ErrorHandle* error, const Database& database,
@@ -174,15 +191,29 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
     const Account* reader =
         reader_entry == database.accounts.end() ? nullptr : &reader_entry->second;
     if (auto status = parse_user_status(statement.text.view())) {
-        // A view the reader may not see does not exist for him, whatever the select says.
+        // A view the reader may not see does not exist for him, whatever the select says;
+        // his own row everyone may read.
+        const bool own = status->view == UserStatusQuery::View::user_users;
+        if (reader == nullptr || (!own && !reader->may_read_users)) {
+            return fail(error, ora(942));
+        }
+        if (auto* refused = std::get_if<OraError>(&status->query)) {
+            return fail(error, *refused);
+        }
+        return run_user_status(statement, error, database, session,
+                               std::get<UserStatusQuery>(status->query), iters, mode);
+    }
+    if (auto limit = parse_profile_limit(statement.text.view())) {
         if (reader == nullptr || !reader->may_read_users) {
             return fail(error, ora(942));
         }
-        if (auto* refused = std::get_if<OraError>(&*status)) {
+        if (auto* refused = std::get_if<OraError>(&*limit)) {
             return fail(error, *refused);
         }
-        return run_user_status(statement, error, database, std::get<UserStatusQuery>(*status),
-                               iters, mode);
+        const auto& query = std::get<ProfileLimitQuery>(*limit);
+        return answer(
+            statement, error, iters, mode, [&] { return bound_text(statement, query.placeholder); },
+            [&](const std::string& profile) { return evaluate(query, database, profile); });
     }
     auto parsed = parse_select(statement.text.view());
     if (auto* refused = std::get_if<OraError>(&parsed)) {

@@ -12,14 +12,7 @@ namespace ocisim {
 namespace {
 
 using Column = UserStatusQuery::Column;
-
-bool names_users_view(const Tokens& tokens, std::size_t from) {
-    if (from + 2 < tokens.size() && tokens[from].is_word("SYS") &&
-        tokens[from + 1].is_symbol('.')) {
-        from += 2;
-    }
-    return from < tokens.size() && tokens[from].is_word("DBA_USERS");
-}
+using View = UserStatusQuery::View;
 
 // A date column as to_char(<column>, 'YYYY-MM-DD'); moves past it.
 std::optional<Column> take_date(const Tokens& tokens, std::size_t& i) {
@@ -54,15 +47,22 @@ std::variant<Column, OraError> take_column(const Tokens& tokens, std::size_t& i)
     return ora(904);
 }
 
-std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens) {
+std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens, View view) {
     UserStatusQuery query;
+    query.view = view;
     std::size_t i = 1;  // past SELECT
     for (;;) {
         auto column = take_column(tokens, i);
         if (auto* refused = std::get_if<OraError>(&column)) {
             return *refused;
         }
-        query.columns.push_back(std::get<Column>(column));
+        const Column taken = std::get<Column>(column);
+        // The user's own view leaves out what only an administrator is shown.
+        if (view == View::user_users &&
+            (taken == Column::profile || taken == Column::authentication_type)) {
+            return ora(904);
+        }
+        query.columns.push_back(taken);
         if (i < tokens.size() && tokens[i].is_symbol(',')) {
             ++i;
             continue;
@@ -74,6 +74,9 @@ std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens) {
         return ora(923);
     }
     i += tokens[i + 1].is_word("SYS") ? 4 : 2;
+    if (view == View::user_users) {
+        return i == tokens.size() ? std::variant<UserStatusQuery, OraError>(query) : ora(900);
+    }
     if (i + 5 != tokens.size() || !tokens[i].is_word("WHERE") ||
         !tokens[i + 1].is_word("USERNAME") || !tokens[i + 2].is_symbol('=') ||
         !tokens[i + 3].is_symbol(':') || tokens[i + 4].kind != Token::Kind::word) {
@@ -108,19 +111,17 @@ const char* authentication_type(const Account& account) {
 
 }  // namespace
 
-std::optional<std::variant<UserStatusQuery, OraError>> parse_user_status(std::string_view text) {
+std::optional<ParsedUserStatus> parse_user_status(std::string_view text) {
     auto tokenized = tokenize(text);
     // Text that is no statement is the banner reader's to refuse.
     if (std::holds_alternative<OraError>(tokenized)) {
         return std::nullopt;
     }
     const Tokens& tokens = std::get<Tokens>(tokenized);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].is_word("FROM")) {
-            if (!names_users_view(tokens, i + 1)) {
-                return std::nullopt;
-            }
-            return parse(tokens);
+    for (const auto& [name, view] :
+         {std::pair{"DBA_USERS", View::dba_users}, std::pair{"USER_USERS", View::user_users}}) {
+        if (reads_view(tokens, name)) {
+            return ParsedUserStatus{view, parse(tokens, view)};
         }
     }
     return std::nullopt;

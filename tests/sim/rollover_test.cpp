@@ -85,6 +85,38 @@ TEST_F(RolloverTest, TheUsersOwnChangeBeginsItTooAndTakesEitherPasswordAsTheOldO
     EXPECT_TRUE(signs_in("third"));
 }
 
+TEST_F(RolloverTest, TheUserReadsHisOwnRolloverFromUserUsers) {
+    ASSERT_EQ(attach("DEMO21").status, OCI_SUCCESS);
+    // The change signs in with the new password, as the client does in this mode.
+    ASSERT_EQ(change_password("app_user", "app", "second").status, OCI_SUCCESS);
+    EXPECT_EQ(first_text("select account_status from user_users"), "OPEN & IN ROLLOVER");
+}
+
+TEST_F(RolloverTest, TheProfilesRolloverTimeReadsFromDbaProfilesWhereTheReleaseHasIt) {
+    const std::string query =
+        "select limit from dba_profiles where profile = :p and resource_name = "
+        "'PASSWORD_ROLLOVER_TIME'";
+    struct Case {
+        const char* alias;
+        const char* profile;
+        const char* limit;
+    };
+    for (const Case& c :
+         {Case{"DEMO21", "APP_USERS", "1"}, Case{"DEMO21", "DEFAULT", "0"},
+          Case{"DEMO21", "app_users", "no row"}, Case{"DEMO", "APP_USERS", "no row"},
+          Case{"ORA7", "APP_USERS", "no row"}}) {
+        as_system(c.alias);
+        EXPECT_EQ(first_text(query, {{":p", c.profile}}), c.limit) << c.alias << " " << c.profile;
+    }
+    // A limit the stand-in does not keep has no row either.
+    EXPECT_EQ(first_text("select limit from dba_profiles where profile = :p and resource_name = "
+                         "'PASSWORD_LIFE_TIME'",
+                         {{":p", "DEFAULT"}}),
+              "no row");
+    ASSERT_EQ(connect("NOVIEW", "noview_dba", "manager").status, OCI_SUCCESS);
+    EXPECT_EQ(first_text(query, {{":p", "APP_USERS"}}), "ORA-00942: table or view does not exist");
+}
+
 TEST_F(RolloverTest, TheStatementEndsItAndOnlyTheNewPasswordSignsIn) {
     set_password("fresh");
     as_system();
@@ -223,6 +255,10 @@ TEST_F(RolloverTest, Release19KnowsItFromItsReleaseUpdate1912) {
     write_state(state);
     set_password("fresh", "DEMO");
     EXPECT_EQ(status("DEMO"), "OPEN & IN ROLLOVER");
+    EXPECT_EQ(first_text("select limit from sys.dba_profiles where profile = :p and "
+                         "resource_name = 'PASSWORD_ROLLOVER_TIME'",
+                         {{":p", "APP_USERS"}}),
+              ".0416");
     at("2027-01-05T11:00:00Z");
     EXPECT_FALSE(signs_in("app", "DEMO"));
 }

@@ -218,24 +218,36 @@ Outcome SimTest::connect(const std::string& alias, const std::string& user,
     return attached.status == OCI_SUCCESS ? sign_in(user, password) : attached;
 }
 
-std::string SimTest::user_column(const std::string& column, const std::string& user) {
-    const Outcome prepared = prepare("select " + column + " from dba_users where username = :u");
+std::string SimTest::first_text(const std::string& query,
+                                const std::vector<std::pair<std::string, std::string>>& binds) {
+    const Outcome prepared = prepare(query);
     if (prepared.status != OCI_SUCCESS) {
         return prepared.text;
     }
-    std::string bound = user;
-    OCIBind* bind = nullptr;
-    EXPECT_EQ(OCIBindByName(statement_, &bind, error_, bytes(":u"), 2, bound.data(),
-                            static_cast<sb4>(bound.size()), SQLT_CHR, nullptr, nullptr, nullptr, 0,
-                            nullptr, OCI_DEFAULT),
-              OCI_SUCCESS);
+    // The client reads bound values when the statement runs: they must outlive the binds.
+    std::vector<std::pair<std::string, std::string>> bound = binds;
+    for (auto& [placeholder, value] : bound) {
+        OCIBind* bind = nullptr;
+        EXPECT_EQ(OCIBindByName(statement_, &bind, error_, bytes(placeholder),
+                                static_cast<sb4>(placeholder.size()), value.data(),
+                                static_cast<sb4>(value.size()), SQLT_CHR, nullptr, nullptr, nullptr,
+                                0, nullptr, OCI_DEFAULT),
+                  OCI_SUCCESS);
+    }
     char value[64] = {};
     OCIDefine* define = nullptr;
     EXPECT_EQ(OCIDefineByPos(statement_, &define, error_, 1, value, sizeof value, SQLT_STR, nullptr,
                              nullptr, nullptr, OCI_DEFAULT),
               OCI_SUCCESS);
     const Outcome fetched = execute(1);
+    if (fetched.status == OCI_NO_DATA) {
+        return "no row";
+    }
     return fetched.status == OCI_SUCCESS ? std::string(value) : fetched.text;
+}
+
+std::string SimTest::user_column(const std::string& column, const std::string& user) {
+    return first_text("select " + column + " from dba_users where username = :u", {{":u", user}});
 }
 
 }  // namespace simtest

@@ -84,8 +84,12 @@ protected:
     // A connection of its own: closes the one before, attaches and signs in; the sign-in's
     // outcome, or the attach's where that failed.
     Outcome connect(const std::string& alias, const std::string& user, const std::string& password);
-    // One column of DBA_USERS for `user`, read as text on the session signed in, or the
-    // text of the error the query gives.
+    // The first column of the query's first row, read as text on the session signed in,
+    // with each placeholder bound to its text; "no row", or the text of the error the
+    // query gives.
+    std::string first_text(const std::string& query,
+                           const std::vector<std::pair<std::string, std::string>>& binds = {});
+    // One column of DBA_USERS for `user`, as first_text reads it.
     std::string user_column(const std::string& column, const std::string& user);
 
     Outcome outcome(oci::sword status) const;

@@ -122,6 +122,24 @@ TEST_F(UserStatusTest, CombinesExpiryAndLockAsTheViewDoes) {
     }
 }
 
+TEST_F(UserStatusTest, AnyoneReadsHisOwnRowFromUserUsers) {
+    use_demo_state();
+    ASSERT_EQ(connect("DEMO", "soon_user", "soon").status, OCI_SUCCESS_WITH_INFO);
+    EXPECT_EQ(first_text("select account_status from user_users"), "EXPIRED(GRACE)");
+    EXPECT_EQ(first_text("select to_char(expiry_date, 'YYYY-MM-DD') from sys.user_users"),
+              "2027-01-05");
+    EXPECT_EQ(first_text("select username from user_users"), "SOON_USER");
+    // The view shows neither the profile nor how the account is identified.
+    EXPECT_EQ(first_text("select profile from user_users"), "ORA-00904: invalid identifier");
+    EXPECT_EQ(first_text("select authentication_type from user_users"),
+              "ORA-00904: invalid identifier");
+    EXPECT_EQ(
+        first_text("select account_status from user_users where username = :u", {{":u", "SCOTT"}}),
+        "ORA-00900: invalid SQL statement");
+    ASSERT_EQ(connect("ORA7", "scott", "tiger").status, OCI_SUCCESS);
+    EXPECT_EQ(first_text("select account_status from user_users"), "ORA-00904: invalid identifier");
+}
+
 TEST_F(UserStatusTest, TheNameIsComparedExactlyAsStored) {
     use_demo_state();
     sign_in_as("DEMO", "system");
