@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "alter_profile.h"
 #include "alter_user.h"
 #include "ascii_case.h"
 #include "define_output.h"
@@ -231,30 +232,45 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
     return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
 }
 
+// Makes the change a statement was parsed into, on the database as the store holds it
+// now, or fails with the parser's or the change's error.
+template <class Parsed, class Apply>
+sword change_database(Simulator& sim, ErrorHandle* error, const std::string& database,
+                      const std::variant<Parsed, OraError>& parsed, Apply apply) {
+    if (const auto* refused = std::get_if<OraError>(&parsed)) {
+        return fail(error, *refused);
+    }
+    auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
+        Database* changed = next.database(database);
+        if (changed == nullptr) {
+            return ora(3114);
+        }
+        return apply(std::get<Parsed>(parsed), *changed);
+    });
+    return failed ? fail(error, std::move(*failed)) : OCI_SUCCESS;
+}
+
 sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error,
                  const std::string& database, const Session& session) {
     close_cursor(statement);
+    const std::string_view text = statement.text.view();
     switch (statement.statement_type) {
         case OCI_STMT_ALTER: {
             // The clauses a statement may have are the release's, as the parser knows them.
             const Database* known = sim.state.database(database);
-            auto parsed = parse_alter_user(statement.text.view(),
-                                           known != nullptr && has_password_rollover(*known));
-            if (auto* refused = std::get_if<OraError>(&parsed)) {
-                return fail(error, *refused);
+            const bool rollover_known = known != nullptr && has_password_rollover(*known);
+            if (alters_profile(text)) {
+                return change_database(
+                    sim, error, database, parse_alter_profile(text, rollover_known),
+                    [&](const AlterProfile& change, Database& changed) {
+                        return apply_alter_profile(change, changed, session.account);
+                    });
             }
-            auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
-                Database* changed = next.database(database);
-                if (changed == nullptr) {
-                    return ora(3114);
-                }
-                return apply_alter_user(std::get<AlterUser>(parsed), *changed, session.account,
-                                        now());
-            });
-            if (failed) {
-                return fail(error, std::move(*failed));
-            }
-            return OCI_SUCCESS;
+            return change_database(sim, error, database, parse_alter_user(text, rollover_known),
+                                   [&](const AlterUser& change, Database& changed) {
+                                       return apply_alter_user(change, changed, session.account,
+                                                               now());
+                                   });
         }
         case OCI_STMT_UPDATE:
         case OCI_STMT_DELETE:

@@ -263,6 +263,60 @@ TEST_F(RolloverTest, Release19KnowsItFromItsReleaseUpdate1912) {
     EXPECT_FALSE(signs_in("app", "DEMO"));
 }
 
+TEST_F(RolloverTest, AlterProfileSetsTheRolloverTimeAndTurnsItOff) {
+    as_system();
+    ASSERT_EQ(run("alter profile app_users limit password_rollover_time 1/24").status, OCI_SUCCESS);
+    EXPECT_EQ(first_text("select limit from dba_profiles where profile = :p and resource_name = "
+                         "'PASSWORD_ROLLOVER_TIME'",
+                         {{":p", "APP_USERS"}}),
+              ".0416");
+    set_password("fresh");
+    at("2027-01-05T10:59:59Z");
+    EXPECT_TRUE(signs_in("app"));
+    // Turned off, the profile ends the period that runs.
+    as_system();
+    ASSERT_EQ(run("alter profile app_users limit password_rollover_time 0").status, OCI_SUCCESS);
+    EXPECT_FALSE(signs_in("app"));
+    EXPECT_EQ(status(), "OPEN");
+    as_system();
+    EXPECT_EQ(run("alter profile \"APP_USERS\" limit password_rollover_time 60").status,
+              OCI_SUCCESS);
+}
+
+class ProfileLimitRefused : public RolloverTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(ProfileLimitRefused, ChangesNothing) {
+    as_system();
+    expect_refused(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ProfileLimitRefused,
+    ::testing::Values(
+        Refused{"under_an_hour", "alter profile app_users limit password_rollover_time 1/25", 2377},
+        Refused{"over_60_days", "alter profile app_users limit password_rollover_time 60.01", 2377},
+        Refused{"negative", "alter profile app_users limit password_rollover_time -1", 2377},
+        Refused{"twice",
+                "alter profile app_users limit password_rollover_time 1 password_rollover_time 2",
+                2376},
+        Refused{"unknown_profile", "alter profile nope limit password_rollover_time 1", 2380},
+        Refused{"no_limit", "alter profile app_users password_rollover_time 1", 922},
+        Refused{"no_value", "alter profile app_users limit password_rollover_time", 922},
+        Refused{"by_zero", "alter profile app_users limit password_rollover_time 1/0", 1476}));
+
+TEST_F(RolloverTest, AlterProfileIsRefusedAsEachReleaseRefusesIt) {
+    EXPECT_EQ(connect("DEMO21", "app_user", "app").status, OCI_SUCCESS);
+    EXPECT_EQ(run("alter profile app_users limit password_rollover_time 1").code, 1031);
+    for (const char* alias : {"DEMO", "ORA7"}) {
+        as_system(alias);
+        const Outcome refused = run("alter profile app_users limit password_rollover_time 1");
+        EXPECT_EQ(refused.text, "ORA-02376: invalid or redundant resource") << alias;
+    }
+    as_system();
+    EXPECT_EQ(run("alter profile app_users limit password_rollover_time 61").text,
+              "ORA-02377: invalid profile limit PASSWORD_ROLLOVER_TIME");
+}
+
 TEST_F(RolloverTest, AStoreWithARolloverTimeNoReleaseWouldTakeIsRefused) {
     struct Case {
         const char* database;
