@@ -136,7 +136,8 @@ options:
     type: int
   keyturn_path:
     description:
-      - The keyturn program, as a path or as a name looked for on the C(PATH) of the host.
+      - The keyturn program, as an absolute path or as a name looked for on the C(PATH) of the
+        host.
       - The module asks it for its version when a task uses an option that only a newer keyturn
         takes, and fails, naming the version needed, before any database is contacted when it
         is older.
