@@ -108,6 +108,23 @@ class Sandbox:
         os.chmod(program, 0o755)
         return program, log
 
+    def keyturn_failing_alter(self, code, text):
+        """A keyturn whose alter finds every statement failing with ORA-`code` on DEMO, as a
+        database refuses the change; status reads the account as it is."""
+        with open(self.state) as state:
+            content = json.load(state)
+        content["faults"] = [dict(call="OCIStmtExecute", code=code, text=text, times="always",
+                                  alias="DEMO")]
+        faulted = os.path.join(self.folder, "faulted.json")
+        with open(faulted, "w") as state:
+            json.dump(content, state)
+        program = os.path.join(self.folder, "failing-keyturn")
+        with open(program, "w") as script:
+            script.write('#!/bin/sh\n[ "$1" = alter ] && cp "%s" "%s"\nexec "%s" "$@"\n'
+                         % (faulted, self.state, KEYTURN))
+        os.chmod(program, 0o755)
+        return program
+
     def copy_collection(self):
         """A copy of the collection, for the tools that work in its folder and write there."""
         copy = os.path.join(self.folder, "ansible_collections", "tarnwick", "keyturn")
@@ -226,6 +243,18 @@ class Password(PlaybookTest):
         self.assertEqual(self.sandbox.account("DEMO")["verifier"], before)
         self.assertTrue(proves(self.sandbox.account("SALES")["verifier"], "Kt-Rotated-7431"))
         self.assertFalse(self.sandbox.account("SALES")["expired"])
+
+
+    def test_a_refused_reuse_says_the_account_may_have_the_password_already(self):
+        program = self.sandbox.keyturn_failing_alter(28007, "ORA-28007: the password cannot "
+                                                            "be reused")
+        run, result = self.sandbox.playbook(keyturn=program, set_password=True,
+                                            account_databases=["DEMO"])
+        self.assertNotEqual(run.returncode, 0)
+        message = result["databases"]["DEMO"]["message"]
+        self.assertTrue(message.startswith("ORA-28007: the password cannot be reused (the "
+                                           "account may already have this password"), message)
+        self.assertEqual(result["msg"], "keyturn failed on DEMO: " + message)
 
 
 class ProcessWatcher(threading.Thread):
