@@ -314,6 +314,19 @@ class FailingDatabase(PlaybookTest):
         self.assertTrue(self.sandbox.account("DEMO")["locked"])
 
 
+    def test_a_database_that_does_not_answer_is_given_up_and_said_so(self):
+        with open(self.sandbox.state) as state:
+            content = json.load(state)
+        content["databases"]["SALES"]["stops_answering_at"] = "OCIServerAttach"
+        with open(self.sandbox.state, "w") as state:
+            json.dump(content, state)
+        run, result = self.sandbox.playbook(account_state="locked", account_databases=["SALES"],
+                                            account_timeout=1)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertTrue(result["databases"]["SALES"]["timed_out"])
+        self.assertTrue(result["msg"].startswith("keyturn failed on SALES: "), result["msg"])
+
+
 class Present(PlaybookTest):
     def test_expiring_leaves_the_lock_and_then_reports_no_change(self):
         first = self.run_ok(account_user="LOCKED_USER", account_expire=True)

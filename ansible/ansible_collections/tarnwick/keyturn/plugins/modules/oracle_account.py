@@ -427,6 +427,7 @@ def read_statuses(keyturn, aliases):
         for field in ('account_status', 'profile'):
             if status.get(field) is not None:
                 result[field] = status[field]
+        copy_flags(result, status)
         results[alias] = result
         if status['ok']:
             options, secret = wanted_change(params, status)
@@ -440,6 +441,12 @@ def unreported(err):
                 message='keyturn reported nothing for this database: %s' % err.strip())
 
 
+def copy_flags(result, outcome):
+    for flag in ('timed_out', 'uncertain'):
+        if outcome.get(flag):
+            result[flag] = True
+
+
 def record_outcome(result, outcome, params, check_mode):
     result.update(ok=outcome['ok'], code=outcome['code'],
                   message=reported_message(outcome['message'], outcome['code'], params))
@@ -447,9 +454,7 @@ def record_outcome(result, outcome, params, check_mode):
                              (check_mode and outcome['ok']))
     if outcome.get('statement'):
         result['statement'] = outcome['statement']
-    for flag in ('timed_out', 'uncertain'):
-        if outcome.get(flag):
-            result[flag] = True
+    copy_flags(result, outcome)
 
 
 def change_diff(alias, options, result, status, params, check_mode):
