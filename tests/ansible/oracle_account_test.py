@@ -181,7 +181,7 @@ class LockStates(PlaybookTest):
 
     def test_diff_mode_shows_the_status_before_and_the_change(self):
         self.sandbox.change("SALES", "SCOTT", locked=True)
-        run, result = self.sandbox.playbook("--diff", account_state="locked")
+        run, dummy = self.sandbox.playbook("--diff", account_state="locked")
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("DEMO: before", run.stdout)
         self.assertIn("+keyturn alter --lock", run.stdout)
@@ -200,7 +200,6 @@ class LockStates(PlaybookTest):
                              account_databases=["DEMO"])
         self.assertTrue(result["changed"])
         self.assertNotIn("lock_timed", self.sandbox.account("DEMO", "TIMED_USER"))
-
 
     def test_nothing_asked_changes_nothing(self):
         before = self.sandbox.accounts("DEMO")
@@ -243,7 +242,6 @@ class Password(PlaybookTest):
         self.assertEqual(self.sandbox.account("DEMO")["verifier"], before)
         self.assertTrue(proves(self.sandbox.account("SALES")["verifier"], "Kt-Rotated-7431"))
         self.assertFalse(self.sandbox.account("SALES")["expired"])
-
 
     def test_a_refused_reuse_says_the_account_may_have_the_password_already(self):
         program = self.sandbox.keyturn_failing_alter(28007, "ORA-28007: the password cannot "
@@ -312,7 +310,6 @@ class FailingDatabase(PlaybookTest):
         self.assertTrue(result["databases"]["DEMO"]["changed"])
         self.assertTrue(result["changed"])
         self.assertTrue(self.sandbox.account("DEMO")["locked"])
-
 
     def test_a_database_that_does_not_answer_is_given_up_and_said_so(self):
         with open(self.sandbox.state) as state:
