@@ -15,7 +15,7 @@ import sys
 
 from ansible_test._internal.commands.sanity import hash_pip_commands
 from ansible_test._internal.host_configs import NativePythonConfig
-from ansible_test._internal.python_requirements import collect_requirements
+from ansible_test._internal.python_requirements import PipInstall, collect_requirements
 
 # Each environment a sanity test asks for, and whether it asks for a minimal one (the import
 # test's own, made without ansible-test's infrastructure packages).
@@ -36,14 +36,23 @@ def environment_path(python, name, minimize):
 
 
 def make(folder, commands):
-    subprocess.run([sys.executable, "-m", "venv", "--without-pip", "--system-site-packages",
-                    folder], check=True)
+    """An environment with the installed packages where ansible-test would install some, and
+    with none where it would install none: there, as the import test's module environment, a
+    module that imports a package without guarding the import is to fail."""
+    installs = any(isinstance(command, PipInstall) for command in commands)
+    subprocess.run([sys.executable, "-m", "venv", "--without-pip"]
+                   + (["--system-site-packages"] if installs else []) + [folder], check=True)
     with open(os.path.join(folder, "meta.install.json"), "w") as meta:
         json.dump([command.serialize() for command in commands], meta, indent=4)
-    import yaml  # pylint: disable=import-outside-toplevel
     with open(os.path.join(folder, "meta.yaml.json"), "w") as meta:
-        json.dump(bool(getattr(yaml, "__with_libyaml__", False)), meta)
+        json.dump(yaml_state() if installs else None, meta)
     pathlib.Path(folder, "marker.txt").touch()
+
+
+def yaml_state():
+    """What ansible-test notes of an environment's PyYAML: whether it has libyaml."""
+    import yaml  # pylint: disable=import-outside-toplevel
+    return bool(getattr(yaml, "__with_libyaml__", False))
 
 
 def main():
