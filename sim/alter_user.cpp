@@ -49,8 +49,8 @@ public:
         if (!any) {
             return ora(922);
         }
-        // Ending a rollover keeps both passwords' period from running on; a new
-        // password or identification in the same breath contradicts it.
+        // Ending a rollover while giving a new password or identification asks for two
+        // things that contradict each other, and the server refuses the pair.
         if (change.end_rollover && change.identification != AlterUser::Identification::unchanged) {
             return ora(28225);
         }
