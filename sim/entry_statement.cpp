@@ -1,4 +1,4 @@
-// Statements: the administrator's ALTER USER and the release probe.
+// Statements: ALTER USER and ALTER PROFILE, and the dictionary queries the stand-in answers.
 
 #include <cstring>
 
@@ -6,6 +6,7 @@
 #include "alter_user.h"
 #include "ascii_case.h"
 #include "define_output.h"
+#include "instance_version.h"
 #include "oci_entry_points.h"
 #include "profile_limit.h"
 #include "release.h"
@@ -149,25 +150,35 @@ std::variant<std::optional<std::string>, OraError> bound_text(const Statement& s
     return ora(1008);
 }
 
-// Opens the cursor on the rows `rows_for` gives for the value `key` reads when the
-// statement runs, and fetches as many as `iters` asks. A NULL key gives no row, as a
-// comparison with NULL holds for none.
-template <class Key, class RowsFor>
-sword answer(Statement& statement, ErrorHandle* error, ub4 iters, ub4 mode, Key key,
-             RowsFor rows_for) {
+using Rows = std::variant<std::vector<Row>, OraError>;
+
+// Opens the cursor on the rows `make_rows` gives when the statement runs, and fetches as
+// many as `iters` asks; a describe opens none.
+template <class MakeRows>
+sword answer(Statement& statement, ErrorHandle* error, ub4 iters, ub4 mode, MakeRows make_rows) {
     close_cursor(statement);
     if ((mode & OCI_DESCRIBE_ONLY) != 0) {
         return OCI_SUCCESS;
     }
-    std::variant<std::optional<std::string>, OraError> value = key();
-    if (auto* refused = std::get_if<OraError>(&value)) {
+    Rows rows = make_rows();
+    if (auto* refused = std::get_if<OraError>(&rows)) {
         return fail(error, *refused);
     }
-    if (const auto& given = std::get<std::optional<std::string>>(value)) {
-        statement.rows = rows_for(*given);
-    }
+    statement.rows = std::get<std::vector<Row>>(std::move(rows));
     statement.cursor_open = true;
     return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
+}
+
+// The rows `rows_for` gives for the value bound to `placeholder` as the caller's buffer
+// holds it now. A NULL gives none, as a comparison with NULL holds for no row.
+template <class RowsFor>
+Rows rows_for_bound(const Statement& statement, const std::string& placeholder, RowsFor rows_for) {
+    auto value = bound_text(statement, placeholder);
+    if (auto* refused = std::get_if<OraError>(&value)) {
+        return *refused;
+    }
+    const auto& given = std::get<std::optional<std::string>>(value);
+    return given ? Rows(rows_for(*given)) : Rows(std::vector<Row>{});
 }
 
 sword run_user_status(Statement& statement, ErrorHandle* error, const Database& database,
@@ -175,14 +186,14 @@ sword run_user_status(Statement& statement, ErrorHandle* error, const Database& 
     if (auto refused = check_release(query, database)) {
         return fail(error, *refused);
     }
-    const auto name = [&]() -> std::variant<std::optional<std::string>, OraError> {
-        if (query.view == UserStatusQuery::View::user_users) {
-            return std::optional<std::string>(session.account);
-        }
-        return bound_text(statement, query.placeholder);
+    const auto rows_for = [&](const std::string& name) {
+        return evaluate(query, database, name, now());
     };
-    return answer(statement, error, iters, mode, name, [&](const std::string& given) {
-        return evaluate(query, database, given, now());
+    return answer(statement, error, iters, mode, [&]() -> Rows {
+        if (query.view == UserStatusQuery::View::user_users) {
+            return rows_for(session.account);
+        }
+        return rows_for_bound(statement, query.placeholder, rows_for);
     });
 }
 
@@ -212,9 +223,20 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
             return fail(error, *refused);
         }
         const auto& query = std::get<ProfileLimitQuery>(*limit);
-        return answer(
-            statement, error, iters, mode, [&] { return bound_text(statement, query.placeholder); },
-            [&](const std::string& profile) { return evaluate(query, database, profile); });
+        return answer(statement, error, iters, mode, [&] {
+            return rows_for_bound(statement, query.placeholder, [&](const std::string& profile) {
+                return evaluate(query, database, profile);
+            });
+        });
+    }
+    if (auto version = answer_instance_version(statement.text.view(), database)) {
+        if (reader == nullptr || !reader->may_read_version) {
+            return fail(error, ora(942));
+        }
+        if (auto* refused = std::get_if<OraError>(&*version)) {
+            return fail(error, *refused);
+        }
+        return answer(statement, error, iters, mode, [&] { return *version; });
     }
     auto parsed = parse_select(statement.text.view());
     if (auto* refused = std::get_if<OraError>(&parsed)) {
@@ -223,13 +245,8 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
     if (reader == nullptr || !reader->may_read_version) {
         return fail(error, ora(942));
     }
-    close_cursor(statement);
-    if ((mode & OCI_DESCRIBE_ONLY) != 0) {
-        return OCI_SUCCESS;
-    }
-    statement.rows = evaluate(std::get<VersionProbe>(parsed), database.banners);
-    statement.cursor_open = true;
-    return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
+    return answer(statement, error, iters, mode,
+                  [&] { return Rows(evaluate(std::get<VersionProbe>(parsed), database.banners)); });
 }
 
 // Makes the change a statement was parsed into, on the database as the store holds it
