@@ -1,8 +1,9 @@
 #pragma once
 
-// The release probe over the banner view, `select to_number(substr(banner, instr(banner, '<c>') -
-// n, len)) from sys.v_$version where banner like '<pattern>'`, evaluated with Oracle's rules for
-// each function.
+// The release probe over the banner view,
+// `select to_number(substr(banner, instr(banner, '<c>') - n, len))
+// from sys.v_$version where banner like '<pattern>'`, evaluated with Oracle's
+// rules for each function.
 
 #include <optional>
 #include <string>
