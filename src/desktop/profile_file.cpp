@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,11 @@
 namespace desktop {
 
 namespace {
+
+// The file holds four short values; one larger than this was not written by
+// this program, and reading it whole could take as long and as much memory as
+// it is large.
+constexpr std::size_t kLargestProfile = std::size_t{1} << 20;
 
 // Whether path itself (not a link's target) is the regular file device/inode.
 bool IsTheFile(const QByteArray& path, dev_t device, ino_t inode) {
@@ -79,7 +85,7 @@ void SettleExchange(const QByteArray& fresh, const QByteArray& target, const Pro
 std::optional<ProfileFile> ReadProfileFile(const QString& path) {
     const base::RegularFile file(QFile::encodeName(path).toStdString());
     std::string content;
-    if (!file.Id() || file.Read(base::kNoSizeLimit, content) != base::RegularFile::Outcome::Read) {
+    if (!file.Id() || file.Read(kLargestProfile, content) != base::RegularFile::Outcome::Read) {
         return std::nullopt;
     }
     ProfileFile profile{ResolvedPath(path),

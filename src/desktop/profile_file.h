@@ -20,9 +20,9 @@ struct ProfileFile {
     mode_t mode = 0;
 };
 
-// What path names when that is a regular file, a link to one included. It is
-// opened once and without waiting: a FIFO put there opens at once and is turned
-// away by what the open file is. nullopt for anything else.
+// What path names when that is a regular file of at most 1 MiB, a link to one
+// included. It is opened once and without waiting: a FIFO put there opens at
+// once and is turned away by what the open file is. nullopt for anything else.
 std::optional<ProfileFile> ReadProfileFile(const QString& path);
 
 // Puts content in the place of file: a new file with file's permissions is

@@ -153,6 +153,63 @@ TEST_F(SettingsStoreTest, WritesAndReadsWhatQSettingsReadsAndWrites) {
     }
 }
 
+// A value QSettings would deserialise, nested deep enough to overflow its stack,
+// reads as absent and is replaced by a save.
+TEST_F(SettingsStoreTest, ANestedVariantReadsAsAbsentAndASaveRepairsIt) {
+    QByteArray nested = "[Settings]\nEnableAdvanced=false\ndatabase=@Variant(";
+    for (int level = 0; level < 30000; ++level) {
+        nested += "\\0\\0\\0\\t\\0\\0\\0\\x1";
+    }
+    WriteFile(nested + ")\n");
+    desktop::SettingsStore store = Store();
+    EXPECT_EQ(store.Database(), QString());
+    EXPECT_TRUE(store.AdvancedBarred());
+    store.SetDatabase(QStringLiteral("DEMO"));
+    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\nEnableAdvanced=false\ndatabase=DEMO\n"));
+}
+
+// The file is read from the bytes read, so an administrator's bar holds and
+// saves land whatever the temporary folder is.
+TEST_F(SettingsStoreTest, NeedsNoTemporaryFolder) {
+    WriteFile("[Settings]\nEnableAdvanced=false\n");
+    const QString notAFolder = home_.filePath(QStringLiteral("not-a-folder"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    desktop::SettingsStore store = Store();
+    store.SetExpanded(true);
+    const bool barred = store.AdvancedBarred();
+    const bool expanded = store.Expanded();
+    before.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", before);
+    EXPECT_TRUE(barred);
+    EXPECT_TRUE(expanded);
+}
+
+// Four short values never fill a mebibyte: a larger file is none of ours, is not
+// read whole, and is left as it is. A sparse one shows the bound without the
+// disk it would take.
+TEST_F(SettingsStoreTest, AFileOverAMebibyteReadsAsDefaultsAndIsLeftAlone) {
+    const QByteArray values = "[Settings]\ndatabase=DEMO\nexpand=1\n";
+    for (const qint64 size : {qint64(1) << 20, (qint64(1) << 20) + 1, qint64(2) << 30}) {
+        SCOPED_TRACE(size);
+        WriteFile(values);
+        {
+            QFile file(FilePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.resize(size));
+        }
+        desktop::SettingsStore store = Store();
+        const bool fits = size <= (qint64(1) << 20);
+        EXPECT_EQ(store.Database(), fits ? QStringLiteral("DEMO") : QString());
+        store.SetExpanded(false);
+        QFile file(FilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), size);
+        EXPECT_EQ(file.read(values.size()),
+                  fits ? QByteArray("[Settings]\ndatabase=DEMO\nexpand=0\n") : values);
+    }
+}
+
 TEST_F(SettingsStoreTest, SeesValuesChangedOutsideWhileOpen) {
     const desktop::SettingsStore store = Store();
     EXPECT_FALSE(store.AdvancedBarred());
@@ -177,7 +234,8 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeCreatedReadsDefaultsAndLosesWrites) 
 TEST_F(SettingsStoreTest, ALineThatCannotBeReadDoesNotLoseWrites) {
     WriteFile("[Settings]\nexpand=1\na line without a value\n");
     Store().SetDatabase(QStringLiteral("DEMO"));
-    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\n"));
+    EXPECT_EQ(ReadFile(),
+              QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\na line without a value\n"));
 }
 
 // A save replaces the file, so its permissions must be carried over, and a link
