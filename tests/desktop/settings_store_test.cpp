@@ -266,6 +266,72 @@ TEST_F(SettingsStoreTest, ASaveThroughALinkKeepsTheLinkAndThePermissions) {
               QStringList{QStringLiteral("zel.conf")});
 }
 
+// Ids no account of the test machine needs to have.
+constexpr uid_t kSomeUser = 65534;
+constexpr uid_t kOtherUser = 54321;
+
+struct stat StatOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info;
+}
+
+// Root saving a user's profile (sudo with the user's HOME) leaves it the user's,
+// or the user's next save would be lost.
+TEST_F(SettingsStoreTest, ASaveKeepsTheFilesOwnerGroupAndMode) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the profile another owner";
+    }
+    WriteFile("[Settings]\nexpand=1\n");
+    ASSERT_EQ(chown(QFile::encodeName(FilePath()).constData(), kSomeUser, kOtherUser), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(FilePath()).constData(), 0640), 0);
+
+    Store().SetDatabase(QStringLiteral("DEMO"));
+
+    const struct stat after = StatOf(FilePath());
+    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\n"));
+    EXPECT_EQ(after.st_uid, kSomeUser);
+    EXPECT_EQ(after.st_gid, kOtherUser);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+// In a folder others may write, a link someone else put there must not make a
+// save rewrite some other file of this user's; the user's own links, and those
+// of the folder's owner, are followed. Root plays the user here, so that the
+// links can be given other owners.
+TEST_F(SettingsStoreTest, FollowsOnlyLinksOfTheUserOrOfTheFoldersOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link another owner";
+    }
+    const QString folder = home_.filePath(QStringLiteral("Tarnwick"));
+    const QString mine = home_.filePath(QStringLiteral("my-other-file"));
+    for (const uid_t linkOwner : {kOtherUser, kSomeUser}) {
+        SCOPED_TRACE(linkOwner);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), kSomeUser, kSomeUser), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        {
+            QFile file(mine);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[Settings]\nexpand=1\n");
+        }
+        ASSERT_TRUE(QFile::link(mine, FilePath()));
+        ASSERT_EQ(lchown(QFile::encodeName(FilePath()).constData(), linkOwner, linkOwner), 0);
+
+        desktop::SettingsStore store = Store();
+        const bool followed = linkOwner == kSomeUser;
+        EXPECT_EQ(store.Expanded(), followed);
+        store.SetDatabase(QStringLiteral("DEMO"));
+
+        QFile file(mine);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), followed ? QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\n")
+                                           : QByteArray("[Settings]\nexpand=1\n"));
+        EXPECT_TRUE(QFileInfo(FilePath()).isSymLink());
+    }
+}
+
 TEST_F(SettingsStoreTest, AProfileThatIsNoRegularFileReadsEmptyAndIsNeverWritten) {
     const QString elsewhere = home_.filePath(QStringLiteral("elsewhere"));
     const struct {
