@@ -36,8 +36,8 @@ void DialogTest::Store(const char* entry, const QVariant& value) {
     QFile file(ProfilePath());
     const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
-    const std::optional<QByteArray> after = desktop::IniWithValue(
-        before, QStringLiteral("Settings/") + QString::fromLatin1(entry), value);
+    const std::optional<QByteArray> after = desktop::IniWithText(
+        before, QLatin1String("Settings"), QLatin1String(entry), value.toString());
     ASSERT_TRUE(after);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(*after), after->size());
@@ -45,10 +45,12 @@ void DialogTest::Store(const char* entry, const QVariant& value) {
 
 QVariant DialogTest::Stored(const char* entry) const {
     QFile file(ProfilePath());
-    return file.open(QIODevice::ReadOnly)
-               ? desktop::IniValue(file.readAll(),
-                                   QStringLiteral("Settings/") + QString::fromLatin1(entry))
-               : QVariant();
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const std::optional<QString> text =
+        desktop::IniText(file.readAll(), QLatin1String("Settings"), QLatin1String(entry));
+    return text ? QVariant(*text) : QVariant();
 }
 
 QString DialogTest::ProfilePath() const {
