@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "db/oci_loader.h"
+#include "drawn_frames.h"
 #include "form_geometry.h"
 #include "ui/error_code_window.h"
 #include "ui/hyperlink.h"
@@ -93,6 +94,7 @@ TEST_P(ErrorDialogTextTest, ShowsTheWholeTextWithinTheScreen) {
     EXPECT_LE(dialog.frameGeometry().height(), screen.height());
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(LayoutFaults(dialog, dialog.rect()).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(FrameFaults(dialog, dialog.rect()).join(QLatin1Char('\n')).toStdString(), "");
 
     // The text, the link and OK follow each other down the dialog.
     const QWidget* area = text;
