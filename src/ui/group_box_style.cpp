@@ -32,6 +32,9 @@ struct TopLine {
 TopLine ReadTopLine(const QStyle& base, const QStyleOptionFrame& frame, const QWidget* widget) {
     constexpr int kProbeWidth = 32;
     QImage probe(kProbeWidth, frame.rect.height(), QImage::Format_ARGB32_Premultiplied);
+    if (probe.isNull()) {
+        return {};  // a group no taller than its title's upper half
+    }
     probe.fill(Qt::transparent);
     QStyleOptionFrame aside(frame);
     aside.rect = probe.rect();
