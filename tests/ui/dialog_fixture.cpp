@@ -64,6 +64,14 @@ CZelDlg& DialogTest::Open() {
     return *dialog_;
 }
 
+QRect DialogTest::ShownArea() const {
+    QRect shown = dialog_->rect();
+    if (!dialog_->IsAdvanced()) {
+        shown.setBottom(Find("IDCANCEL")->geometry().bottom());
+    }
+    return shown;
+}
+
 QString DialogTest::Focused() const {
     QWidget* focus = dialog_->focusWidget();
     return focus != nullptr ? focus->objectName() : QString();
@@ -71,6 +79,12 @@ QString DialogTest::Focused() const {
 
 void DialogTest::ClickToggle() {
     QTest::mouseClick(Toggle(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+void DialogTest::SwitchMode(bool advanced) {
+    if (dialog_->IsAdvanced() != advanced) {
+        ClickToggle();
+    }
 }
 
 void DialogTest::ChoosePasswordType(int index) {
