@@ -60,6 +60,8 @@ std::optional<std::string> WhyNotRead(Result read, const SecretLineReader& reade
         case Result::TooLong:
             return "the " + name + position + " is longer than " +
                    std::to_string(SecretLineReader::kMaxLine) + " bytes";
+        case Result::HoldsNul:
+            return "the " + name + position + " holds a NUL byte";
     }
     return std::nullopt;
 }
