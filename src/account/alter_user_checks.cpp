@@ -24,13 +24,14 @@ struct Check {
     Reads reads;
     // Whether the check is about the change, and so none of a reading's business.
     bool aboutTheChange;
-    Verdict (*verdict)(const AlterUserRequest&);
+    // Given whether a new value is still to be typed.
+    Verdict (*verdict)(const AlterUserRequest&, bool newValueToCome);
 };
 
 // In the order the user is asked to fix them; the first that fails is the one shown.
 constexpr std::array kChecks{
     Check{Reads::Names, false,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (r.Username.empty()) {
                   return Refusal{"A username is required", Field::Username};
               }
@@ -39,14 +40,14 @@ constexpr std::array kChecks{
     // In simple mode the name reaches the client library as data; in advanced mode it
     // becomes part of the statement and must be a name the database can parse.
     Check{Reads::Names, false,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (r.Advanced && !IsValidOracleName(r.Username)) {
                   return Refusal{"The username is not a valid Oracle user name", Field::Username};
               }
               return std::nullopt;
           }},
     Check{Reads::Passwords, false,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (!r.Advanced && r.CurrentPassword.empty()) {
                   return Refusal{"Please specify the current and new passwords",
                                  Field::CurrentPassword};
@@ -54,7 +55,7 @@ constexpr std::array kChecks{
               return std::nullopt;
           }},
     Check{Reads::Passwords, true,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (!r.Advanced && r.NewValue.empty() && r.RepeatValue.empty()) {
                   return Refusal{"Please specify a new password", Field::NewValue};
               }
@@ -62,7 +63,7 @@ constexpr std::array kChecks{
           }},
     // Both empty is fine: the administrator then signs in with external credentials.
     Check{Reads::Passwords, false,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (r.Advanced && r.DbaAccount.empty() != r.DbaPassword.empty()) {
                   return Refusal{"Both a Dba account and password are needed",
                                  r.DbaAccount.empty() ? Field::DbaAccount : Field::DbaPassword};
@@ -70,7 +71,7 @@ constexpr std::array kChecks{
               return std::nullopt;
           }},
     Check{Reads::Passwords, true,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (SetsPassword(TypeOf(r)) && r.NewValue != r.RepeatValue) {
                   return Refusal{"The new passwords do not match", Field::RepeatValue};
               }
@@ -79,7 +80,7 @@ constexpr std::array kChecks{
     // The password goes between double quotes, which Oracle gives no way to escape;
     // Oracle does not allow a double quote in a password anyway.
     Check{Reads::Passwords, true,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (r.Advanced && TypeOf(r) == PasswordType::RegularPassword &&
                   r.NewValue.find('"') != std::string::npos) {
                   return Refusal{"A password cannot contain a double quotation mark",
@@ -89,7 +90,7 @@ constexpr std::array kChecks{
           }},
     // The directory name is typed in the clear, where the new value is no password.
     Check{Reads::Names, true,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (TypeOf(r) == PasswordType::IdentifiedGlobally && r.NewValue.empty()) {
                   return Refusal{"Please provide a Directory Context", Field::NewValue};
               }
@@ -97,30 +98,45 @@ constexpr std::array kChecks{
           }},
     // The name goes into the statement as it is.
     Check{Reads::Names, true,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (!r.Profile.empty() && !IsValidOracleName(r.Profile)) {
                   return Refusal{"The profile is not a valid Oracle name", std::nullopt};
+              }
+              return std::nullopt;
+          }},
+    // Oracle ends a rollover period only in a statement that identifies the account anew
+    // in no way (ORA-28225).
+    Check{Reads::Names, true,
+          [](const AlterUserRequest& r, bool newValueToCome) -> Verdict {
+              const bool identifies =
+                  newValueToCome || !r.NewValue.empty() || !SetsPassword(TypeOf(r));
+              if (r.Advanced && r.EndRollover && identifies) {
+                  return Refusal{
+                      "A rollover period cannot be ended in the change that gives a "
+                      "new password or identification",
+                      std::nullopt};
               }
               return std::nullopt;
           }},
     // Leaving the lock alone with no new password and no expiry would send a statement
     // that changes nothing, which the database refuses as malformed.
     Check{Reads::NewValue, true,
-          [](const AlterUserRequest& r) -> Verdict {
+          [](const AlterUserRequest& r, bool) -> Verdict {
               if (r.Advanced && r.Lock == LockChoice::Unchanged && SetsPassword(TypeOf(r)) &&
-                  r.NewValue.empty() && !r.Expire && r.Profile.empty()) {
+                  r.NewValue.empty() && !r.Expire && r.Profile.empty() && !r.EndRollover) {
                   return Refusal{"There is nothing to change", Field::NewValue};
               }
               return std::nullopt;
           }},
 };
 
-Verdict FirstFailed(const AlterUserRequest& request, Reads upTo, bool change) {
+Verdict FirstFailed(const AlterUserRequest& request, Reads upTo, bool change,
+                    bool newValueToCome = false) {
     for (const Check& check : kChecks) {
         if (check.reads > upTo || (check.aboutTheChange && !change)) {
             continue;
         }
-        if (Verdict verdict = check.verdict(request)) {
+        if (Verdict verdict = check.verdict(request, newValueToCome)) {
             return verdict;
         }
     }
@@ -135,7 +151,8 @@ std::optional<Refusal> FirstRefusal(const AlterUserRequest& request) {
 
 std::optional<Refusal> FirstRefusalBeforePasswords(const AlterUserRequest& request,
                                                    bool newValueToCome) {
-    return FirstFailed(request, newValueToCome ? Reads::Names : Reads::NewValue, true);
+    return FirstFailed(request, newValueToCome ? Reads::Names : Reads::NewValue, true,
+                       newValueToCome);
 }
 
 std::optional<Refusal> FirstReadingRefusal(const AlterUserRequest& request, bool passwordsTyped) {

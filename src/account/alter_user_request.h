@@ -69,6 +69,9 @@ struct AlterUserRequest {
     bool Expire = false;
     // The profile to give the account, a name of the database's own; empty leaves it.
     std::string Profile;
+    // End the account's password rollover period at once, so that only the newest password
+    // signs in; Oracle ends one only in a statement that gives no new identification.
+    bool EndRollover = false;
 };
 
 // Wipes every text of the request that holds a password or a value that may be one:

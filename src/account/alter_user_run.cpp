@@ -1,5 +1,6 @@
 #include "account/alter_user_run.h"
 
+#include "account/account_status.h"
 #include "account/alter_user_checks.h"
 #include "account/compose_alter_user.h"
 #include "account/version_probe.h"
@@ -40,12 +41,20 @@ private:
 
 // A client ends its error texts in a line feed, which every front end would
 // show as an empty last line; the rest of the text is shown as given.
-Report DatabaseErrorReport(std::int32_t code, std::string text) {
+std::string TrimmedText(std::string text) {
     while (!text.empty() && text.back() == '\n') {
         text.pop_back();
     }
-    return Report::DatabaseError(code, std::move(text));
+    return text;
 }
+
+Report DatabaseErrorReport(std::int32_t code, std::string text) {
+    return Report::DatabaseError(code, TrimmedText(std::move(text)));
+}
+
+constexpr std::string_view kNoRollover =
+    "This database has no gradual password rollover, which came with releases 19.12 and 21";
+constexpr std::int32_t kInvalidOption = 922;
 
 const char* LockWord(LockChoice lock) {
     switch (lock) {
@@ -119,6 +128,10 @@ private:
     void ChangeAccount() {
         const bool oracle7 = ProbeOracle7(session_);
         outcome_.oracle7 = oracle7;
+        if (request_.EndRollover && !MayHaveRollover(oracle7)) {
+            reporter_.Deliver(Report::Warning(std::string(kNoRollover)));
+            return;
+        }
         // A profile alone Oracle 7 can give; no account clause.
         const bool profileAlone =
             request_.Lock == LockChoice::Unchanged && !request_.Expire && !request_.Profile.empty();
@@ -131,8 +144,32 @@ private:
         ComposeAlterUser(request_, oracle7, composed_);
         outcome_.maskedStatement = composed_.maskedStatement;
         outcome_.effects = composed_.effects;
-        session_.ExecuteStatement(composed_.statement);
+        try {
+            session_.ExecuteStatement(composed_.statement);
+        } catch (const db::DatabaseError& error) {
+            // A release that does not know the clause refuses the statement whole, as it
+            // would any option it cannot parse.
+            if (request_.EndRollover && error.code == kInvalidOption) {
+                throw db::DatabaseError(
+                    error.code, std::string(kNoRollover) + " (" + TrimmedText(error.text) + ")");
+            }
+            throw;
+        }
         Succeeded(composed_.message);
+    }
+
+    // False where the database surely has no gradual password rollover: Oracle 7, or a
+    // release whose profiles have no rollover time. One whose profiles the administrator
+    // may not read is tried.
+    bool MayHaveRollover(bool oracle7) {
+        if (oracle7) {
+            return false;
+        }
+        try {
+            return ReadRolloverTime(session_, "DEFAULT").has_value();
+        } catch (const db::DatabaseError&) {
+            return true;
+        }
     }
 
     void Succeeded(const std::string& message) {

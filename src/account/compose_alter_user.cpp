@@ -185,6 +185,11 @@ void ComposeAlterUser(const AlterUserRequest& request, bool oracle7, ComposedAlt
     into.statement.reserve(kFixedWords + request.Username.size() + 2 * request.NewValue.size());
     Composer composer(into.statement, into.maskedStatement);
     composer.Words("alter user ", request.Username);
+    // The checks leave it only to a statement that identifies the account in no new way.
+    if (request.EndRollover) {
+        composer.Words(" expire password rollover period");
+        effects.rolloverEnded = true;
+    }
     if (SetsPassword(request.PasswordType) && request.NewValue.empty()) {
         ComposeAccountOnly(composer, request, effects);
     } else {
@@ -220,6 +225,9 @@ std::string DescribedEffects(const AlterUserEffects& effects) {
     }
     if (effects.profile) {
         add("profile " + *effects.profile);
+    }
+    if (effects.rolloverEnded) {
+        add("rollover period ended");
     }
     if (!effects.notDone.empty()) {
         text += (text.empty() ? "" : ", but ") + effects.notDone;

@@ -22,6 +22,8 @@ struct AlterUserEffects {
     bool expired = false;
     // The profile given to the account; none when it keeps its own.
     std::optional<std::string> profile;
+    // The password rollover period is ended (where one ran).
+    bool rolloverEnded = false;
     // What was asked for and this database cannot do, such as "not locked: Oracle 7
     // databases have no account locking"; empty when the statement does all of it.
     std::string notDone;

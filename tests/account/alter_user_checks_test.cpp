@@ -34,6 +34,12 @@ AlterUserRequest Administrator(std::string user, PasswordType type = PasswordTyp
     return request;
 }
 
+AlterUserRequest EndingTheRollover(AlterUserRequest request) {
+    request.EndRollover = true;
+    request.Lock = LockChoice::Unchanged;
+    return request;
+}
+
 AlterUserRequest Own(std::string user) {
     AlterUserRequest request;
     request.Username = std::move(user);
@@ -45,6 +51,9 @@ const Refusal kBadName{"The username is not a valid Oracle user name", Field::Us
 const Refusal kNoDirectory{"Please provide a Directory Context", Field::NewValue};
 const Refusal kNoDbaPassword{"Both a Dba account and password are needed", Field::DbaPassword};
 const Refusal kNoCurrent{"Please specify the current and new passwords", Field::CurrentPassword};
+const Refusal kNoEnd{
+    "A rollover period cannot be ended in the change that gives a new password or identification",
+    std::nullopt};
 
 // clang-format off
 const CheckCase kCheckCases[] = {
@@ -54,6 +63,11 @@ const CheckCase kCheckCases[] = {
     {"NoDirectoryBeforeAnyPrompt", Administrator("scott", PasswordType::IdentifiedGlobally), kNoDirectory, kNoDbaPassword},
     {"PasswordsWaitForTheTyping", Administrator("scott"), std::nullopt, kNoDbaPassword},
     {"CertificateMayBeEmpty", Administrator("scott", PasswordType::IdentifiedExternally), std::nullopt, kNoDbaPassword},
+    // A new password still to be typed is refused before it is asked for; none typed, the
+    // change is to the account only.
+    {"EndingWithAPasswordToCome", EndingTheRollover(Administrator("scott")), kNoEnd, kNoDbaPassword},
+    {"EndingWithAHashValue", EndingTheRollover(Administrator("scott", PasswordType::HashValue, "ab12")), kNoEnd, kNoDbaPassword},
+    {"EndingWithAnExternalIdentification", EndingTheRollover(Administrator("scott", PasswordType::IdentifiedExternally)), kNoEnd, kNoDbaPassword},
 };
 // clang-format on
 
@@ -74,6 +88,13 @@ TEST(AlterUserChecks, ARequestThatPassesWithItsPasswordsPassesBeforeThem) {
     request.DbaPassword = "DbaPw#2";
     EXPECT_EQ(FirstRefusal(request), std::nullopt);
     EXPECT_EQ(FirstRefusalBeforePasswords(request), std::nullopt);
+}
+
+TEST(AlterUserChecks, EndingTheRolloverAloneIsAChange) {
+    AlterUserRequest request = EndingTheRollover(Administrator("scott"));
+    EXPECT_EQ(FirstRefusalBeforePasswords(request, false), std::nullopt);
+    request.DbaPassword = "DbaPw#2";
+    EXPECT_EQ(FirstRefusal(request), std::nullopt);
 }
 
 }  // namespace

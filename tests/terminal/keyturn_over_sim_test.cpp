@@ -589,11 +589,21 @@ TEST_F(KeyturnTest, AChangeMadeCountsEvenWhenSigningOutFails) {
 
 // An object with every field, for a case to change the ones it is about.
 nlohmann::json JsonOutcome(const char* alias, const nlohmann::json& fields) {
-    nlohmann::json object = {{"alias", alias},    {"ok", false},           {"code", 0},
-                             {"message", ""},     {"changed", false},      {"dry_run", false},
-                             {"password", false}, {"identified", nullptr}, {"locked", nullptr},
-                             {"expired", false},  {"timed_out", false},    {"uncertain", false},
-                             {"started", true},   {"interrupted", false}};
+    nlohmann::json object = {{"alias", alias},
+                             {"ok", false},
+                             {"code", 0},
+                             {"message", ""},
+                             {"changed", false},
+                             {"dry_run", false},
+                             {"password", false},
+                             {"identified", nullptr},
+                             {"locked", nullptr},
+                             {"expired", false},
+                             {"rollover_ended", false},
+                             {"timed_out", false},
+                             {"uncertain", false},
+                             {"started", true},
+                             {"interrupted", false}};
     object.update(fields);
     return object;
 }

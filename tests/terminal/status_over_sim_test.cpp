@@ -78,7 +78,10 @@ json State(const char* status, bool locked, bool timed, bool expired, bool grace
             {"in_grace", grace},
             {"expiry_date", expiry},
             {"authentication", authentication},
-            {"profile", "DEFAULT"}};
+            {"profile", "DEFAULT"},
+            // Release 19.3 is older than gradual password rollover.
+            {"in_rollover", nullptr},
+            {"rollover_time", nullptr}};
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -136,6 +136,9 @@ public:
         command.add_flag("--expire", change_.request.Expire, "Expire the account's password");
         command.add_option("--profile", change_.request.Profile, "Give the account this profile")
             ->type_name("NAME");
+        command.add_flag("--end-rollover", change_.request.EndRollover,
+                         "End the account's password rollover period: only the newest password "
+                         "signs in");
         DefineChangeOutput(command, change_);
     }
 

@@ -57,6 +57,11 @@ public:
     int QueryNumber(const std::string& text, int defaultValue) override {
         return connection_.QueryNumber(text, defaultValue);
     }
+    std::optional<db::TextRow> QueryTextRow(const std::string& text, const std::string& placeholder,
+                                            const std::string& value,
+                                            std::size_t columns) override {
+        return connection_.QueryTextRow(text, placeholder, value, columns);
+    }
     void EndSession() override { connection_.EndSession(); }
     void DetachServer() noexcept override { connection_.DetachServer(); }
     bool SignedIn() const override { return connection_.SignedIn(); }

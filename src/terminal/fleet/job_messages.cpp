@@ -63,6 +63,7 @@ json OutcomeObject(const DatabaseOutcome& o) {
               {"identity_name", e.identityName},
               {"locked", e.locked ? json(*e.locked) : json(nullptr)},
               {"expired", e.expired},
+              {"rollover_ended", e.rolloverEnded},
               {"not_done", e.notDone}}},
             {"exists", o.exists},
             {"status", std::move(status)}};
@@ -149,6 +150,7 @@ DatabaseOutcome OutcomeFrom(const json& object) {
         o.effects.locked = Flag(effects, "locked");
     }
     o.effects.expired = Flag(effects, "expired");
+    o.effects.rolloverEnded = Flag(effects, "rollover_ended");
     o.effects.notDone = Text(effects, "not_done");
     o.exists = Flag(object, "exists");
     if (Nullable(object, "status") != nullptr) {

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <variant>
 #include <vector>
 
 #include "product/link_addresses.h"
@@ -125,8 +127,15 @@ private:
     std::size_t shown_ = 0;
 };
 
-nlohmann::json OrNull(const std::optional<std::string>& text) {
-    return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+// A field's value; none is null.
+template <typename Value>
+nlohmann::json Json(const Value& value) {
+    return nlohmann::json(value);
+}
+
+template <typename Value>
+nlohmann::json Json(const std::optional<Value>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
 class JsonWriter : public OutcomeWriter {
@@ -175,9 +184,10 @@ private:
             object["statement"] = outcome.statement;
         }
         object["password"] = effects.password;
-        object["identified"] = OrNull(effects.identified);
-        object["locked"] = effects.locked ? nlohmann::json(*effects.locked) : nullptr;
+        object["identified"] = Json(effects.identified);
+        object["locked"] = Json(effects.locked);
         object["expired"] = effects.expired;
+        object["rollover_ended"] = effects.rolloverEnded;
         object["uncertain"] = outcome.uncertain;
     }
 
@@ -185,11 +195,7 @@ private:
         object["exists"] = outcome.exists;
         const auto* status = outcome.status ? &*outcome.status : nullptr;
         for (const account::StatusField& field : account::StatusFields(status)) {
-            if (const bool* flag = std::get_if<bool>(&field.value)) {
-                object[field.name] = *flag;
-            } else {
-                object[field.name] = OrNull(std::get<std::optional<std::string>>(field.value));
-            }
+            std::visit([&](const auto& value) { object[field.name] = Json(value); }, field.value);
         }
     }
 
