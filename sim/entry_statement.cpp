@@ -10,6 +10,7 @@
 #include "oci_entry_points.h"
 #include "profile_limit.h"
 #include "release.h"
+#include "server_time.h"
 #include "session_access.h"
 #include "sql_lexer.h"
 #include "user_status.h"
@@ -237,6 +238,24 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
             return fail(error, *refused);
         }
         return answer(statement, error, iters, mode, [&] { return *version; });
+    }
+    if (auto time = parse_server_time(statement.text.view())) {
+        if (auto* refused = std::get_if<OraError>(&*time)) {
+            return fail(error, *refused);
+        }
+        const auto& query = std::get<ServerTimeQuery>(*time);
+        return answer(statement, error, iters, mode, [&] {
+            const Seconds at = now();
+            return rows_for_bound(statement, query.placeholder, [&](const std::string& seconds) {
+                auto text = server_time_after(seconds, at);
+                if (auto* refused = std::get_if<OraError>(&text)) {
+                    return Rows(*refused);
+                }
+                Row row;
+                row.texts.emplace_back(std::get<std::string>(std::move(text)));
+                return Rows(std::vector<Row>{row});
+            });
+        });
     }
     auto parsed = parse_select(statement.text.view());
     if (auto* refused = std::get_if<OraError>(&parsed)) {

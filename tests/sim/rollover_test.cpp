@@ -263,6 +263,17 @@ TEST_F(RolloverTest, Release19KnowsItFromItsReleaseUpdate1912) {
     EXPECT_FALSE(signs_in("app", "DEMO"));
 }
 
+TEST_F(RolloverTest, TheServersClockReadsAheadByTheSecondsBound) {
+    const std::string query =
+        "select to_char(sys_extract_utc(systimestamp) + numtodsinterval(:seconds, 'SECOND'), "
+        "'YYYY-MM-DD HH24:MI:SS') from dual";
+    ASSERT_EQ(connect("DEMO21", "app_user", "app").status, OCI_SUCCESS);
+    EXPECT_EQ(first_text(query, {{":seconds", "86400"}}), "2027-01-06 10:00:00");
+    EXPECT_EQ(first_text(query, {{":seconds", "0"}}), "2027-01-05 10:00:00");
+    EXPECT_EQ(first_text(query, {{":seconds", "soon"}}), "ORA-01722: invalid number");
+    EXPECT_EQ(first_text("select sysdate from dual"), "ORA-00904: invalid identifier");
+}
+
 TEST_F(RolloverTest, AlterProfileSetsTheRolloverTimeAndTurnsItOff) {
     as_system();
     ASSERT_EQ(run("alter profile app_users limit password_rollover_time 1/24").status, OCI_SUCCESS);
