@@ -32,7 +32,8 @@ public:
     // First column of the first row as an integer; defaultValue when there is no row.
     virtual int QueryNumber(const std::string& text, int defaultValue) = 0;
     // The first `columns` columns of the first row, as texts, of a query whose one
-    // placeholder (such as ":name") takes `value`; none when there is no row. A session
+    // placeholder (such as ":name") takes `value`, or that has none when `placeholder` is
+    // empty; none when there is no row. A session
     // that answers no such query raises that it cannot.
     virtual std::optional<TextRow> QueryTextRow(const std::string& text,
                                                 const std::string& placeholder,

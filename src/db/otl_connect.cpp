@@ -352,7 +352,9 @@ std::optional<TextRow> otl_connect::QueryTextRow(const std::string& text,
                                                  const std::string& value, std::size_t columns) {
     Statement statement(*this, StartOnServer());
     statement.Prepare(text);
-    statement.BindText(placeholder, value);
+    if (!placeholder.empty()) {
+        statement.BindText(placeholder, value);
+    }
     // As in QueryNumber: no iterations, so the fetch reads the first row.
     statement.Execute(0, OCI_DESCRIBE_ONLY);
     std::vector<TextColumn> buffers(columns);

@@ -180,6 +180,14 @@ TEST_F(OtlConnectTest, QueriesATextRowWithItsValueBound) {
     EXPECT_THAT(LineOf(lines, "OCIStmtPrepare"), testing::Not(HasSubstr("LOCKED_USER")));
     connection.DetachServer();
 
+    // Without a placeholder nothing is bound: the client would refuse a name the query lacks.
+    SignIn(connection);
+    files.ClearLog();
+    EXPECT_EQ(connection.QueryTextRow("select account_status from user_users", "", "", 1),
+              (TextRow{"OPEN"}));
+    EXPECT_THAT(files.CallNames(), testing::Not(testing::Contains("OCIBindByName")));
+    connection.DetachServer();
+
     SignIn(connection, "NOVIEW");
     const auto refused =
         ErrorOf([&] { connection.QueryTextRow(kStatusQuery, ":name", "SCOTT", 2); });
