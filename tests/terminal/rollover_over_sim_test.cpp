@@ -73,6 +73,9 @@ TEST_F(RolloverTest, ANewPasswordRollsOverUntilTheRolloverIsEnded) {
 
     const Ran set = Alter("DEMO21", {"--password"}, "manager\nfresh\nfresh\n");
     ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out,
+              "DEMO21: User APP_USER changed: new password set; rollover period started: both "
+              "passwords sign in until 2027-01-06 10:00:00 UTC\n");
     EXPECT_TRUE(SignsIn("app"));
     EXPECT_TRUE(SignsIn("fresh"));
     status = Status("DEMO21");
@@ -100,6 +103,46 @@ TEST_F(RolloverTest, ANewPasswordRollsOverUntilTheRolloverIsEnded) {
     EXPECT_FALSE(SignsIn("app"));
     EXPECT_TRUE(SignsIn("fresh"));
     EXPECT_EQ(Status("DEMO21")["in_rollover"], false);
+}
+
+TEST_F(RolloverTest, EachChangeSaysWhatItDidToThePeriod) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+    };
+    const std::string within =
+        "DEMO21: User APP_USER changed: new password set; changed within a rollover period, "
+        "which keeps its end: the password before the period signs in too until then\n";
+    // Each on the state the one before left.
+    for (const Case& c : std::vector<Case>{
+             {"the user's own change, which may read no profile",
+              {"passwd", "APP_USER", "-d", "DEMO21"},
+              "app\nsecond\nsecond\n",
+              "DEMO21: Password successfully changed; in a rollover period: the password before "
+              "it signs in too until the period ends\n"},
+             {"a change within the period",
+              {"alter", "APP_USER", "-d", "DEMO21", "--dba", "SYSTEM", "--password"},
+              "manager\nthird\nthird\n",
+              within},
+             {"an account-only change says nothing of it",
+              {"alter", "APP_USER", "-d", "DEMO21", "--dba", "SYSTEM", "--password", "--expire"},
+              "manager\n\n\n",
+              "DEMO21: User APP_USER changed: password expired\n"},
+             {"a release without the feature rolls nothing over",
+              {"alter", "APP_USER", "-d", "DEMO", "--dba", "SYSTEM", "--password"},
+              "manager\nthird\nthird\n",
+              "DEMO: User APP_USER changed: new password set\n"},
+         }) {
+        std::vector<std::string> args = c.args;
+        args.emplace_back("--passwords-from-stdin");
+        const Ran ran = Keyturn(args, c.input);
+        EXPECT_EQ(ran.status, 0) << c.what << ": " << ran.err;
+        EXPECT_EQ(ran.out, c.out) << c.what;
+    }
+    // The period kept the end the first change gave it (an expired password still proves).
+    EXPECT_TRUE(SignsIn("app"));
 }
 
 TEST_F(RolloverTest, EndingComposesWithTheAccountClauses) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "account/alter_user_run.h"
+#include "account/rollover_change.h"
 #include "account/version_probe.h"
 #include "db/database_error.h"
 #include "db/otl_connect.h"
@@ -28,11 +29,18 @@ private:
 };
 
 // The child's connection as the run uses it: it tells the parent before a change goes
-// out, and in a dry run sends none.
+// out, in a dry run sends none, and around a new password reads what it did to the
+// account's rollover period.
 class WatchedSession : public db::DatabaseSession {
 public:
-    WatchedSession(db::DatabaseSession& connection, bool dryRun, ParentChannel& channel)
-        : connection_(connection), dryRun_(dryRun), channel_(channel) {}
+    // `request` is the run's own, whose new value tells a new password from an account-only
+    // change.
+    WatchedSession(db::DatabaseSession& connection, const account::AlterUserRequest& request,
+                   bool dryRun, ParentChannel& channel)
+        : connection_(connection), request_(request), dryRun_(dryRun), channel_(channel) {}
+
+    // What the change did to the rollover period; none where none runs or it is unknown.
+    std::optional<account::RolloverAfterChange> rollover;
 
     void AttachServer(const std::string& alias) override { connection_.AttachServer(alias); }
     void BeginSession(const std::string& user, const std::string& password) override {
@@ -46,13 +54,24 @@ public:
         }
         channel_.Sending();
         connection_.ChangePassword(user, oldPassword, newPassword);
+        rollover = account::RolloverAfterOwnChange(connection_);
     }
     void ExecuteStatement(const std::string& text) override {
         if (dryRun_) {
             return;
         }
+        const bool newPassword =
+            account::SetsPassword(request_.PasswordType) && !request_.NewValue.empty();
+        std::optional<account::AccountStatus> before;
+        if (newPassword) {
+            before = account::StatusBeforeChange(connection_, request_.Username);
+        }
         channel_.Sending();
         connection_.ExecuteStatement(text);
+        if (newPassword) {
+            rollover =
+                account::RolloverAfterAdministratorsChange(connection_, request_.Username, before);
+        }
     }
     int QueryNumber(const std::string& text, int defaultValue) override {
         return connection_.QueryNumber(text, defaultValue);
@@ -85,12 +104,15 @@ private:
     }
 
     db::DatabaseSession& connection_;
+    const account::AlterUserRequest& request_;
     bool dryRun_;
     ParentChannel& channel_;
 };
 
-// The success as keyturn says it: what was done, and what was not.
-std::string Success(const AccountChange& change, const account::AlterUserOutcome& run) {
+// The success as keyturn says it: what was done, what was not, and what it did to a
+// rollover period.
+std::string Success(const AccountChange& change, const account::AlterUserOutcome& run,
+                    const std::optional<account::RolloverAfterChange>& rollover) {
     const account::AlterUserEffects& effects = run.effects;
     if (change.dryRun) {
         if (!change.request.Advanced) {
@@ -99,10 +121,12 @@ std::string Success(const AccountChange& change, const account::AlterUserOutcome
         const std::string wouldRun = "would run: " + run.maskedStatement;
         return effects.notDone.empty() ? wouldRun : effects.notDone + "; " + wouldRun;
     }
+    const std::string rolled = rollover ? "; " + account::DescribedRollover(*rollover) : "";
     if (!change.request.Advanced) {
-        return run.message;
+        return run.message + rolled;
     }
-    return "User " + change.request.Username + " changed: " + account::DescribedEffects(effects);
+    return "User " + change.request.Username + " changed: " + account::DescribedEffects(effects) +
+           rolled;
 }
 
 // Secrets copied into this process with its parent's memory (and locked again as it
@@ -126,7 +150,7 @@ DatabaseOutcome ChangeOnDatabase(const AccountChange& change, Secrets& secrets,
     account::AlterUserRequest request;
     RequestFor(change, secrets, alias, request);
     db::otl_connect connection;
-    WatchedSession session(connection, change.dryRun, channel);
+    WatchedSession session(connection, request, change.dryRun, channel);
     ChannelReporter reporter(channel);
     const account::AlterUserOutcome run = account::RunAlterUser(request, session, reporter);
 
@@ -143,8 +167,8 @@ DatabaseOutcome ChangeOnDatabase(const AccountChange& change, Secrets& secrets,
             outcome.reports.begin(), outcome.reports.end(),
             [](const Report& report) { return report.kind == Report::Kind::Information; });
         if (success != outcome.reports.end()) {
-            *success = outcome.ok ? Report::Information(Success(change, run))
-                                  : Report::DatabaseError(0, Success(change, run));
+            const std::string said = Success(change, run, session.rollover);
+            *success = outcome.ok ? Report::Information(said) : Report::DatabaseError(0, said);
         }
     }
     return outcome;
