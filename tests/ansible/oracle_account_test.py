@@ -32,12 +32,13 @@ TNS_ADMIN = os.environ["TNS_ADMIN"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLAYBOOK = os.path.join(HERE, "account_playbook.yml")
 DEMO_PLAYBOOK = os.path.join(COLLECTIONS, "demo.yml")
+ROTATION_PLAYBOOK = os.path.join(COLLECTIONS, "rotation.yml")
 COLLECTION = os.path.join(COLLECTIONS, "ansible_collections", "tarnwick", "keyturn")
 MODULE = "tarnwick.keyturn.oracle_account"
 SKIPPED = 77
 
 # The playbook's throw-away passwords, to look for where none may be.
-SECRETS = ["manager", "Kt-Rotated-7431"]
+SECRETS = ["manager", "Kt-Rotated-7431", "Kt-Rolled-5820"]
 
 
 class Sandbox:
@@ -437,6 +438,89 @@ class ReturnValues(PlaybookTest):
         self.assertEqual(changed["databases"]["DEMO"]["message"], sample)
 
 
+class Rollover(PlaybookTest):
+    """APP_USER on DEMO21, whose profile rolls a new password over for a day, and DEMO, a
+    release without the feature. keyturn runs as the release that brought --end-rollover."""
+
+    def setUp(self):
+        super().setUp()
+        self.keyturn, dummy = self.sandbox.logging_keyturn(version="1.1.0")
+
+    def play(self, *options, **variables):
+        variables.setdefault("account_databases", ["DEMO21"])
+        return self.sandbox.playbook(*options, keyturn=self.keyturn, account_user="APP_USER",
+                                     **variables)
+
+    def rollover(self):
+        return self.sandbox.account("DEMO21", "APP_USER").get("rollover")
+
+    def test_ends_a_running_rollover_once_and_check_mode_changes_nothing(self):
+        run, result = self.play(set_password=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertFalse(result["databases"]["DEMO21"]["in_rollover"])
+        self.assertIsNotNone(self.rollover())
+
+        run, checked = self.play("--check", account_end_rollover=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertTrue(checked["changed"])
+        self.assertTrue(checked["databases"]["DEMO21"]["in_rollover"])
+        self.assertIn("expire password rollover period",
+                      checked["databases"]["DEMO21"]["statement"])
+        self.assertIsNotNone(self.rollover())
+
+        run, ended = self.play(account_end_rollover=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertTrue(ended["changed"])
+        self.assertIsNone(self.rollover())
+        self.assertTrue(proves(self.sandbox.account("DEMO21", "APP_USER")["verifier"],
+                               "Kt-Rotated-7431"))
+
+        run, again = self.play(account_end_rollover=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertFalse(again["changed"])
+
+    def test_a_release_without_the_feature_fails_clearly(self):
+        run, result = self.play(account_databases=["DEMO"], account_end_rollover=True)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIsNone(result["databases"]["DEMO"]["in_rollover"])
+        self.assertIn("keyturn failed on DEMO: This database has no gradual password rollover",
+                      result["msg"])
+
+    def test_a_new_password_and_the_end_in_one_task_are_refused(self):
+        run, result = self.play(set_password=True, account_end_rollover=True)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("end_rollover cannot go with password", result["msg"])
+        self.assertIsNone(self.rollover())
+
+
+class RotationPlaybook(unittest.TestCase):
+    """The example rotation as the README runs it, over a copy of the demo's databases."""
+
+    def setUp(self):
+        if shutil.which("ansible-playbook") is None:
+            self.skipTest("ansible-playbook is not installed (scripts/install-deps installs it)")
+        self.sandbox = Sandbox(with_sales=False)
+        self.addCleanup(self.sandbox.remove)
+
+    def test_rotates_on_release_21_and_fails_on_19_as_it_would(self):
+        env = dict(self.sandbox.env, ANSIBLE_STDOUT_CALLBACK="default")
+        # The playbook's end_rollover needs keyturn 1.1.0, whatever the build's version says.
+        keyturn, dummy = self.sandbox.logging_keyturn(version="1.1.0")
+        run = subprocess.run(["ansible-playbook", ROTATION_PLAYBOOK, "-e", "keyturn=" + keyturn],
+                             cwd=self.sandbox.folder, env=env, capture_output=True, text=True,
+                             timeout=180)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertIn("DEMO21: in_rollover True", run.stdout)
+        self.assertIn("keyturn failed on DEMO: This database has no gradual password rollover",
+                      run.stdout)
+        for database in ("DEMO21", "DEMO"):
+            account = self.sandbox.account(database, "APP_USER")
+            self.assertTrue(proves(account["verifier"], "Kt-Rolled-5820"), database)
+            self.assertNotIn("rollover", account, database)
+        for secret in SECRETS:
+            self.assertNotIn(secret, run.stdout + run.stderr)
+
+
 class DemoPlaybook(unittest.TestCase):
     """The demo playbook as the README runs it, over a copy of the demo's databases."""
 
@@ -496,7 +580,7 @@ class Documentation(unittest.TestCase):
         with open(examples, "w") as playbook:
             playbook.write(readme_playbook())
         for folder, paths in ((self.sandbox.copy_collection(), []),
-                              (self.sandbox.folder, [PLAYBOOK, DEMO_PLAYBOOK, examples])):
+                              (self.sandbox.folder, [PLAYBOOK, DEMO_PLAYBOOK, ROTATION_PLAYBOOK, examples])):
             linted = subprocess.run(["ansible-lint", "--offline", "--nocolor"] + paths,
                                     cwd=folder, env=self.sandbox.env, capture_output=True,
                                     text=True)

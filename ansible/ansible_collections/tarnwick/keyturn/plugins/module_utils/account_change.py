@@ -13,6 +13,7 @@ import re
 # here has been in keyturn since the collection's first release.
 REQUIRED_VERSIONS = {
     'profile': (1, 1, 0),
+    'end_rollover': (1, 1, 0),
 }
 
 # ORA-28007: the password cannot be reused.
@@ -35,8 +36,10 @@ def keyturn_version(output):
 
 
 def versioned_options(params):
-    """The options of a task that only a newer keyturn than the first takes."""
-    return sorted(option for option in REQUIRED_VERSIONS if params.get(option) is not None)
+    """The options of a task that only a newer keyturn than the first takes; a flag only where
+    it is set."""
+    return sorted(option for option in REQUIRED_VERSIONS
+                  if params.get(option) is not None and params.get(option) is not False)
 
 
 def version_shortfall(params, version):
@@ -48,8 +51,9 @@ def version_shortfall(params, version):
         return None
     required = max(REQUIRED_VERSIONS[option] for option in short)
     found = 'gives no version' if version is None else 'is %s' % version_text(version)
-    return '%s needs keyturn %s or later, and the keyturn run %s' % (
-        ' and '.join(short), version_text(required), found)
+    return '%s %s keyturn %s or later, and the keyturn run %s' % (
+        ' and '.join(short), 'needs' if len(short) == 1 else 'need', version_text(required),
+        found)
 
 
 def dictionary_name(name):
@@ -95,6 +99,15 @@ def wanted_profile(profile, status):
     return ['--profile', profile]
 
 
+def wanted_rollover_end(end_rollover, status):
+    """The option that ends the account's password rollover period where one runs. Where the
+    status cannot tell (a release without the feature, or profiles the administrator may not
+    read), keyturn is asked, and fails a database that has no such periods."""
+    if end_rollover and status.get('in_rollover') is not False:
+        return ['--end-rollover']
+    return []
+
+
 def wanted_change(params, status):
     """The alter options the account needs on one database, and the new value's secret."""
     options = []
@@ -107,6 +120,7 @@ def wanted_change(params, status):
     if params['expire'] and (not status['expired'] or status['in_grace']):
         options.append('--expire')
     options += wanted_profile(params.get('profile'), status)
+    options += wanted_rollover_end(params.get('end_rollover'), status)
     return tuple(options), secret
 
 
@@ -145,4 +159,8 @@ def status_text(status, params):
              'expiry_date: %s' % (status['expiry_date'] or 'none')]
     if params.get('profile') is not None:
         lines.append('profile: %s' % (status.get('profile') or 'unknown'))
+    if params.get('end_rollover'):
+        in_rollover = status.get('in_rollover')
+        lines.append('in_rollover: %s' % ('unknown' if in_rollover is None else
+                                          str(in_rollover).lower()))
     return '\n'.join(lines) + '\n'

@@ -9,7 +9,7 @@ __metaclass__ = type
 DOCUMENTATION = r"""
 ---
 module: oracle_account
-short_description: Lock, unlock, expire and set the passwords and profiles of Oracle accounts with keyturn
+short_description: Lock, unlock, expire and set the passwords and profiles of Oracle accounts with keyturn, and end their password rollover
 description:
   - Reads an existing account's status on each database with C(keyturn status --json) and
     changes, with C(keyturn alter), only the databases where the account differs from what
@@ -124,6 +124,24 @@ options:
       - Needs keyturn 1.1.0 or later.
     type: str
     version_added: "1.1.0"
+  end_rollover:
+    description:
+      - End the account's password rollover period (C(keyturn alter --end-rollover)) where one
+        runs, so that only the newest password signs in. Databases where none runs
+        (C(in_rollover) false) are left as they are.
+      - On release 21, and 19 from its release update 19.12, a new password of an account whose
+        profile has a C(PASSWORD_ROLLOVER_TIME) begins such a period, in which the password
+        before it signs in too. Set the new password in one task, hand it to the application,
+        then end the rollover in another; see the examples.
+      - Where the status cannot tell (a release without gradual password rollover, or profiles
+        the administrator may not read), keyturn is asked, and a database without the feature
+        fails.
+      - Cannot go with I(password), I(password_hash) or I(identified), as Oracle ends a period
+        only in a statement that gives no new identification.
+      - Needs keyturn 1.1.0 or later.
+    type: bool
+    default: false
+    version_added: "1.1.0"
   jobs:
     description:
       - How many databases keyturn handles at the same time; none leaves keyturn's own default
@@ -207,6 +225,27 @@ EXAMPLES = r"""
     expire: true
   delegate_to: localhost
 
+# Rotating an application's password without downtime, where the profile has a rollover time:
+# both passwords sign in until the rollover is ended.
+- name: Set the new password everywhere; the old one still signs in
+  tarnwick.keyturn.oracle_account:
+    user: app_user
+    databases: "{{ oracle_aliases }}"
+    dba_user: system
+    dba_password: "{{ vault_dba_password }}"
+    password: "{{ vault_new_app_password }}"
+  delegate_to: localhost
+- name: Hand the new password to the application, tier by tier (a task of your own)
+  ansible.builtin.debug:
+    msg: Restart each tier with the new password here.
+- name: End the rollover once every tier uses the new password
+  tarnwick.keyturn.oracle_account:
+    user: app_user
+    databases: "{{ oracle_aliases }}"
+    dba_user: system
+    dba_password: "{{ vault_dba_password }}"
+    end_rollover: true
+  delegate_to: localhost
 # A database that fails fails the task, after every other database has been handled. To go on
 # past databases that are known to fail, register the result and judge failed_databases.
 - name: Lock SCOTT, where the HR database may be down for maintenance
@@ -285,6 +324,13 @@ databases:
       description: The account's profile there as DBA_USERS gave it before any change.
       returned: when the account could be read by a keyturn that reports profiles (1.1.0 or later)
       type: str
+      version_added: "1.1.0"
+    in_rollover:
+      description:
+        - Whether a password rollover period ran there before any change; null on a release
+          without gradual password rollover, or where it cannot be told.
+      returned: when the account could be read by a keyturn that reports rollovers (1.1.0 or later)
+      type: bool
       version_added: "1.1.0"
     statement:
       description: The statement sent, or in check mode that would be sent, secrets masked.
@@ -369,6 +415,7 @@ ARGUMENT_SPEC = dict(
     directory=dict(type='str'),
     expire=dict(type='bool', default=False),
     profile=dict(type='str'),
+    end_rollover=dict(type='bool', default=False),
     jobs=dict(type='int'),
     timeout=dict(type='int'),
     keyturn_path=dict(type='path', default='keyturn'),
@@ -398,6 +445,11 @@ def check_options(module):
         module.fail_json(msg='directory is only used with identified=globally')
     if params['profile'] is not None and not params['profile'].strip():
         module.fail_json(msg='profile cannot be empty')
+    if params['end_rollover'] and any(params[option] is not None for option in
+                                      ('password', 'password_hash', 'identified')):
+        module.fail_json(msg='end_rollover cannot go with password, password_hash or identified:'
+                         ' end the rollover in a task of its own, once the application has the'
+                         ' new password')
 
 
 def check_version(keyturn):
@@ -427,6 +479,8 @@ def read_statuses(keyturn, aliases):
         for field in ('account_status', 'profile'):
             if status.get(field) is not None:
                 result[field] = status[field]
+        if 'in_rollover' in status:
+            result['in_rollover'] = status['in_rollover']
         copy_flags(result, status)
         results[alias] = result
         if status['ok']:

@@ -13,10 +13,11 @@ from ansible_collections.tarnwick.keyturn.plugins.module_utils.account_change im
     wanted_change)
 
 TASK = dict(state='present', password=None, password_hash=None, update_password='always',
-            identified=None, certificate=None, directory=None, expire=False, profile=None)
+            identified=None, certificate=None, directory=None, expire=False, profile=None,
+            end_rollover=False)
 
 OPEN = dict(account_status='OPEN', locked=False, lock_timed=False, expired=False,
-            in_grace=False, authentication='PASSWORD', profile='DEFAULT')
+            in_grace=False, authentication='PASSWORD', profile='DEFAULT', in_rollover=False)
 
 
 def task(**options):
@@ -62,6 +63,14 @@ def status(**fields):
     (task(profile='DEFAULT'), status(profile=None), ('--profile', 'DEFAULT'), None),
     (task(profile='APP_USERS', state='locked', expire=True), status(),
      ('--lock', '--expire', '--profile', 'APP_USERS'), None),
+    # A rollover is ended only where one runs; where the status cannot tell, keyturn is asked.
+    (task(end_rollover=True), status(), (), None),
+    (task(end_rollover=True), status(account_status='OPEN & IN ROLLOVER', in_rollover=True),
+     ('--end-rollover',), None),
+    (task(end_rollover=True), status(in_rollover=None), ('--end-rollover',), None),
+    (task(), status(in_rollover=True), (), None),
+    (task(end_rollover=True, state='locked'), status(in_rollover=True),
+     ('--lock', '--end-rollover'), None),
 ])
 def test_wanted_change(asked, found, options, secret):
     assert wanted_change(asked, found) == (options, secret)
@@ -102,6 +111,10 @@ def test_keyturn_version(output, version):
      'profile needs keyturn 1.1.0 or later, and the keyturn run is 1.0.4'),
     (task(profile='APP_USERS'), None,
      'profile needs keyturn 1.1.0 or later, and the keyturn run gives no version'),
+    # A flag asks for nothing newer where it is not set.
+    (task(end_rollover=False), (1, 0, 4), None),
+    (task(end_rollover=True, profile='APP_USERS'), (1, 0, 4),
+     'end_rollover and profile need keyturn 1.1.0 or later, and the keyturn run is 1.0.4'),
 ])
 def test_version_shortfall(asked, version, shortfall):
     assert version_shortfall(asked, version) == shortfall
