@@ -150,7 +150,9 @@ std::string StatusLine(std::string_view username, const AccountStatus& status) {
     return std::string(username) + ": account status " + status.accountStatus +
            ", authentication " + status.authentication + ", expiry date " +
            status.expiryDate.value_or("none") + ", profile " + status.profile.value_or("none") +
-           (status.rolloverTime ? ", rollover time " + *status.rolloverTime + " days" : "");
+           (status.rolloverTime ? ", rollover time " + *status.rolloverTime +
+                                      (*status.rolloverTime == "1" ? " day" : " days")
+                                : "");
 }
 
 }  // namespace account

@@ -79,7 +79,7 @@ std::vector<StatusField> StatusFields(const AccountStatus* status);
 
 // The status as one line for people, such as "SCOTT: account status OPEN, authentication
 // PASSWORD, expiry date none, profile DEFAULT", with the profile's rollover time where it
-// was read ("..., rollover time 1 days"); `username` as the dictionary names it.
+// was read ("..., rollover time 1 day"); `username` as the dictionary names it.
 std::string StatusLine(std::string_view username, const AccountStatus& status);
 
 }  // namespace account

@@ -87,7 +87,7 @@ TEST_F(RolloverTest, ANewPasswordRollsOverUntilTheRolloverIsEnded) {
                 "manager\n");
     EXPECT_EQ(line.out,
               "DEMO21: APP_USER: account status OPEN & IN ROLLOVER, authentication PASSWORD, "
-              "expiry date none, profile APP_USERS, rollover time 1 days\n");
+              "expiry date none, profile APP_USERS, rollover time 1 day\n");
 
     const Ran dry = Alter("DEMO21", {"--end-rollover", "--dry-run"});
     EXPECT_EQ(dry.status, 0) << dry.err;
