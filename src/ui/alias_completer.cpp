@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QStringListModel>
 #include <QThread>
 #include <QTimer>
@@ -28,9 +29,17 @@ AliasCompleter::AliasCompleter(QLineEdit* edit)
     completer_->setCompletionMode(QCompleter::PopupCompletion);
     completer_->setCaseSensitivity(Qt::CaseInsensitive);
     completer_->setFilterMode(Qt::MatchStartsWith);
+    // The names arrive sorted as this completer compares them, so it finds a
+    // prefix's rows by binary search instead of testing every name.
+    completer_->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
     edit_->setCompleter(completer_);
     // The list is a window of its own, which takes no font from the field.
     completer_->popup()->setFont(edit_->font());
+    // Every row is one line of the same font: measuring one instead of every
+    // match keeps a keystroke quick with hundreds of thousands of aliases.
+    if (auto* list = qobject_cast<QListView*>(completer_->popup())) {
+        list->setUniformItemSizes(true);
+    }
     // Installed after the completer's own filter, so it sees the keys first.
     completer_->popup()->installEventFilter(this);
     edit_->window()->installEventFilter(this);

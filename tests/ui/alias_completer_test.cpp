@@ -92,6 +92,12 @@ TEST_F(AliasCompleterTest, SuggestsTheAliasesThatStartWithWhatIsTypedInAnyCase) 
     EXPECT_EQ(Suggestions(), (QStringList{QStringLiteral("DEMO"), QStringLiteral("demo_old")}));
     EXPECT_EQ(Database()->text(), QStringLiteral("dE"));
 
+    // A mark that sorts between the capitals and the small letters, where a
+    // list sorted by case would part the two spellings.
+    Database()->clear();
+    QTest::keyClicks(Database(), QStringLiteral("DEMO_"));
+    EXPECT_EQ(Suggestions(), QStringList{QStringLiteral("demo_old")});
+
     Database()->clear();
     QTest::keyClicks(Database(), QStringLiteral("sales."));
     EXPECT_EQ(Suggestions(), QStringList{QStringLiteral("Sales.Example.Com")});
