@@ -208,7 +208,7 @@ sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error,
             if (auto* refused = std::get_if<OraError>(&parsed)) {
                 return fail(error, *refused);
             }
-            auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
+            auto failed = sim.commit(database, [&](State& next) -> std::optional<OraError> {
                 Database* changed = next.database(database);
                 if (changed == nullptr) {
                     return ora(3114);
