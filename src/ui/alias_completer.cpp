@@ -1,6 +1,5 @@
 #include "ui/alias_completer.h"
 
-#include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,16 +32,21 @@ AliasCompleter::AliasCompleter(QLineEdit* edit)
     // prefix's rows by binary search instead of testing every name.
     completer_->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
     edit_->setCompleter(completer_);
-    // The list is a window of its own, which takes no font from the field.
-    completer_->popup()->setFont(edit_->font());
+    edit_->window()->installEventFilter(this);
+}
+
+void AliasCompleter::MakeList() {
+    // Made only once there is something to suggest: where the files name no
+    // alias, the item views are never loaded at all.
+    list_ = new QListView;
+    // A window of its own, which takes no font from the field.
+    list_->setFont(edit_->font());
     // Every row is one line of the same font: measuring one instead of every
     // match keeps a keystroke quick with hundreds of thousands of aliases.
-    if (auto* list = qobject_cast<QListView*>(completer_->popup())) {
-        list->setUniformItemSizes(true);
-    }
+    list_->setUniformItemSizes(true);
+    completer_->setPopup(list_);
     // Installed after the completer's own filter, so it sees the keys first.
-    completer_->popup()->installEventFilter(this);
-    edit_->window()->installEventFilter(this);
+    list_->installEventFilter(this);
 }
 
 bool AliasCompleter::eventFilter(QObject* watched, QEvent* event) {
@@ -53,7 +57,7 @@ bool AliasCompleter::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, &AliasCompleter::Load);
         return false;
     }
-    if (watched == completer_->popup() && event->type() == QEvent::KeyPress) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
         return PassOnEnter(event);
     }
     return false;
@@ -61,12 +65,11 @@ bool AliasCompleter::eventFilter(QObject* watched, QEvent* event) {
 
 bool AliasCompleter::PassOnEnter(QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    QAbstractItemView* popup = completer_->popup();
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-        popup->currentIndex().isValid()) {
+        list_->currentIndex().isValid()) {
         return false;
     }
-    popup->hide();
+    list_->hide();
     QKeyEvent passed(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
     QCoreApplication::sendEvent(edit_, &passed);
     return true;
@@ -95,6 +98,9 @@ void AliasCompleter::Load() {
 }
 
 void AliasCompleter::Show(const QStringList& names) {
+    if (list_ == nullptr && !names.isEmpty()) {
+        MakeList();
+    }
     model_->setStringList(names);
 }
 

@@ -8,6 +8,7 @@
 
 class QCompleter;
 class QLineEdit;
+class QListView;
 class QStringListModel;
 
 namespace ui {
@@ -38,6 +39,7 @@ private:
     // field is gone by then.
     void Load();
     void Show(const QStringList& names);
+    void MakeList();
     // Enter with no suggestion picked closes the list and goes on to the
     // field, where it runs the dialog's default button as it always has.
     bool PassOnEnter(QEvent* event);
@@ -45,6 +47,8 @@ private:
     QLineEdit* edit_;
     QStringListModel* model_;
     QCompleter* completer_;
+    // The completer owns it once it is made.
+    QListView* list_ = nullptr;
 };
 
 }  // namespace ui
