@@ -118,8 +118,8 @@ void FixTemplateDialog(QDialog& dialog) {
     MarkModalForGtkShell(dialog);
 }
 
-void ShowTemplateIcon(QLabel& label, const QString& resource) {
-    label.setPixmap(QIcon(resource).pixmap(QSize(kIconSize, kIconSize), label.devicePixelRatioF()));
+void ShowTemplateIcon(QLabel& label, const QIcon& icon) {
+    label.setPixmap(icon.pixmap(QSize(kIconSize, kIconSize), label.devicePixelRatioF()));
     label.resize(kIconSize, kIconSize);
 }
 

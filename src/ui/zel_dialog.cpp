@@ -26,6 +26,7 @@
 #include "ui/password_edit.h"
 #include "ui/plain_text.h"
 #include "ui/platform/own_title_bar.h"
+#include "ui/rendered_icon.h"
 #include "ui/template_dialog.h"
 #include "ui/typing_limit.h"
 #include "ui/zel_dialog_template.h"
@@ -130,7 +131,7 @@ CZelDlg::CZelDlg(desktop::SettingsStore& settings)
     ui::UseFormFont(*this);
     CreateControls();
     DoDataExchange();
-    icon_ = QIcon(QStringLiteral(":/icons/keyturn.svg"));
+    icon_ = ui::RenderedIcon(QStringLiteral("keyturn"));
 }
 
 CZelDlg::~CZelDlg() = default;
