@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/seatless_wayland.h"
 #include "app/shutdown_limit.h"
 #include "app/zel_app.h"
 #include "hardening/process_hardening.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = app::AnswerCommandLine(argc, argv)) {
         return *status;
     }
+    app::AvoidQtsSeatlessTextInput(argc, argv);
     CZelApp application(argc, argv);
     (void)application.InitInstance();
     // The settings are saved; what remains is the platform's own teardown.

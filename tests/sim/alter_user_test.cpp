@@ -123,27 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"locked", false}},
                 "x"}));
 
-struct Refused {
-    const char* label;
-    const char* statement;
-    sb4 code;
-};
-
-void PrintTo(const Refused& c, std::ostream* os) {
-    *os << c.label;
-}
-
 class AlterUserRefused : public SimTest, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(AlterUserRefused, LeavesTheStoreAlone) {
-    const auto& c = GetParam();
     ASSERT_EQ(attach("DEMO").status, OCI_SUCCESS);
     ASSERT_EQ(sign_in("system", "manager").status, OCI_SUCCESS);
-    const json before = read_state();
-    const Outcome ran = run(c.statement);
-    EXPECT_EQ(ran.status, OCI_ERROR);
-    EXPECT_EQ(ran.code, c.code) << ran.text;
-    EXPECT_EQ(read_state(), before);
+    expect_refused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,6 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"no_user", "alter user", 1935},
                       Refused{"alter_session", "alter session set x = 1", 940},
                       Refused{"unknown_user", "alter user nobody account lock", 1918},
+                      Refused{"unknown_profile", "alter user scott profile nope", 2380},
+                      // The other changes of the statement are not made either.
+                      Refused{"unknown_profile_beside_others",
+                              "alter user scott account lock profile nope", 2380},
+                      Refused{"quoted_lower_profile", "alter user scott profile \"default\"", 2380},
+                      Refused{"profile_alone", "alter user scott profile", 922},
+                      Refused{"profile_literal", "alter user scott profile 'DEFAULT'", 922},
+                      Refused{"profile_empty_name", "alter user scott profile \"\"", 1741},
+                      Refused{"profile_twice", "alter user scott profile default profile x", 922},
+                      // The user is looked up before the profile.
+                      Refused{"unknown_user_and_profile", "alter user nobody profile nope", 1918},
                       Refused{"quoted_lower_user", "alter user \"scott\" account lock", 1918},
                       Refused{"grant", "grant dba to scott", 900},
                       Refused{"update", "update t set c = 1", 942},
