@@ -19,34 +19,31 @@ void AliasCompleter::Attach(QLineEdit* edit) {
     new AliasCompleter(edit);
 }
 
-AliasCompleter::AliasCompleter(QLineEdit* edit)
-    : QObject(edit),
-      edit_(edit),
-      model_(new QStringListModel(this)),
-      completer_(new QCompleter(model_, this)) {
-    completer_->setObjectName(QStringLiteral("AliasCompleter"));
-    completer_->setCompletionMode(QCompleter::PopupCompletion);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchStartsWith);
-    // The names arrive sorted as this completer compares them, so it finds a
-    // prefix's rows by binary search instead of testing every name.
-    completer_->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
-    edit_->setCompleter(completer_);
+AliasCompleter::AliasCompleter(QLineEdit* edit) : QObject(edit), edit_(edit) {
     edit_->window()->installEventFilter(this);
 }
 
-void AliasCompleter::MakeList() {
+void AliasCompleter::Offer(const QStringList& names) {
     // Made only once there is something to suggest: where the files name no
-    // alias, the item views are never loaded at all.
+    // alias, the completer and its views are never loaded at all.
+    auto* completer = new QCompleter(new QStringListModel(names, this), this);
+    completer->setObjectName(QStringLiteral("AliasCompleter"));
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchStartsWith);
+    // The names arrive sorted as this completer compares them, so it finds a
+    // prefix's rows by binary search instead of testing every name.
+    completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
     list_ = new QListView;
     // A window of its own, which takes no font from the field.
     list_->setFont(edit_->font());
     // Every row is one line of the same font: measuring one instead of every
     // match keeps a keystroke quick with hundreds of thousands of aliases.
     list_->setUniformItemSizes(true);
-    completer_->setPopup(list_);
+    completer->setPopup(list_);
     // Installed after the completer's own filter, so it sees the keys first.
     list_->installEventFilter(this);
+    edit_->setCompleter(completer);
 }
 
 bool AliasCompleter::eventFilter(QObject* watched, QEvent* event) {
@@ -98,10 +95,10 @@ void AliasCompleter::Load() {
 }
 
 void AliasCompleter::Show(const QStringList& names) {
-    if (list_ == nullptr && !names.isEmpty()) {
-        MakeList();
+    if (!names.isEmpty()) {
+        Offer(names);
     }
-    model_->setStringList(names);
+    emit Read();
 }
 
 }  // namespace ui

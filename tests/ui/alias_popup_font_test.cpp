@@ -3,7 +3,6 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "dialog_fixture.h"
@@ -33,10 +32,8 @@ TEST_F(DialogTest, AliasSuggestionsUseTheFieldsFont) {
     const OneAlias source;
     Open();
     QLineEdit* database = Edit("IDC_DATABASE");
-    ASSERT_NE(database->completer(), nullptr);
-    QSignalSpy offered(database->completer()->model(), &QAbstractItemModel::modelReset);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
-    ASSERT_TRUE(QTest::qWaitFor([&offered] { return !offered.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([database] { return database->completer() != nullptr; }));
 
     const QFont popup = database->completer()->popup()->font();
     EXPECT_EQ(popup.pixelSize(), database->font().pixelSize());
