@@ -26,7 +26,8 @@ stub apt-get 'echo "apt-get $*" >>"'"$work"'/apt.log"'
 # Runs a command on the stubbed PATH; its status in `status`, its output in out.log.
 run() {
     status=0
-    PATH=$bin "$@" >"$work/out.log" 2>&1 || status=$?
+    # As a make started by hand: not a sub-make of the one that runs the tests.
+    PATH=$bin env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS "$@" >"$work/out.log" 2>&1 || status=$?
     output=$(cat "$work/out.log")
 }
 expect_root_command() {
