@@ -14,7 +14,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-deb=$(single_package "$packages" 'keyturn_*.deb') || exit 1
+deb=$(single_package "$packages" 'zel_*.deb') || exit 1
 root=$work/root
 dpkg -x "$deb" "$root"
 zel=$root/usr/bin/zel
