@@ -8,7 +8,6 @@ set(CPACK_PACKAGE_VENDOR Tarnwick)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tarnwick <${KEYTURN_SUPPORT_MAILBOX}>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${KEYTURN_HOME_PAGE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Oracle database password and account tool")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
 set(CPACK_COMPONENTS_ALL keyturn zel)
@@ -23,6 +22,8 @@ set(KEYTURN_LAST_SINGLE_DEB 1.0.4)
 set(KEYTURN_LAST_SINGLE_RPM 1.0.4-1)
 
 # Each package's one-line summary, and the sentence that says what it holds.
+# There is no summary for all packages, which CPack would put before each
+# Debian package's own.
 set(KEYTURN_SUMMARY_keyturn "Oracle database password and account tool for terminals")
 set(KEYTURN_HOLDS_keyturn "This package holds keyturn, which needs no desktop and no\nwindow toolkit.")
 set(KEYTURN_SUMMARY_zel "Oracle database password and account dialog for the desktop")

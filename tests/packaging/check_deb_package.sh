@@ -9,6 +9,9 @@ source "$(dirname "$0")/common.sh"
 packages=$1
 stage=$2
 
+# A word each package's own synopsis has, and the other's has not.
+declare -A SYNOPSIS_WORD=([keyturn]=terminals [zel]=desktop)
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for package in "${PACKAGES[@]}"; do
@@ -31,6 +34,9 @@ for package in "${PACKAGES[@]}"; do
         [[ -z "$(field Breaks)" ]] || fail "zel breaks '$(field Breaks)', the same version's keyturn"
     fi
     description=$(field Description)
+    synopsis=$(head -n 1 <<<"$description")
+    [[ "$synopsis" == *"${SYNOPSIS_WORD[$package]}"* ]] ||
+        fail "$package's synopsis is not its own: '$synopsis'"
     for needed in "${CLIENT_SEARCH_WORDS[@]}"; do
         [[ "$description" == *"$needed"* ]] || fail "$package's description does not mention $needed"
     done
