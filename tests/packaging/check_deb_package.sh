@@ -8,6 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 packages=$1
 stage=$2
+fortify=$3  # "fortified" where the build uses _FORTIFY_SOURCE
 
 # A word each package's own synopsis has, and the other's has not.
 declare -A SYNOPSIS_WORD=([keyturn]=terminals [zel]=desktop)
@@ -50,7 +51,7 @@ for package in "${PACKAGES[@]}"; do
         fail "$package holds other files:"$'\n'"$(diff <(echo "$wanted") <(echo "$packaged"))"
     check_matches_install "$root" "$stage" "$package"
     check_no_rpath "$root" "$package"
-    check_hardened "$root/usr/bin/$package"
+    check_hardened "$root/usr/bin/$package" "$fortify"
 
     # lintian refuses to judge a package as root only in a note; its verdict is the same.
     if ! report=$(lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1); then

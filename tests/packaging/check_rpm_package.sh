@@ -11,6 +11,7 @@ stage=$2
 rpmlint_config=$3
 build=$4
 source_dir=$5
+fortify=$6  # "fortified" where the build uses _FORTIFY_SOURCE
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -69,7 +70,7 @@ for package in "${PACKAGES[@]}"; do
     rpm2cpio "$rpm" | (cd "$root" && cpio -idm --quiet)
     check_matches_install "$root" "$stage" "$package"
     check_no_rpath "$root" "$package"
-    check_hardened "$root/usr/bin/$package"
+    check_hardened "$root/usr/bin/$package" "$fortify"
 
     if ! report=$(rpmlint -c "$rpmlint_config" "$rpm" 2>&1) || grep -q ' E: ' <<<"$report"; then
         fail "rpmlint finds errors in $package:"$'\n'"$report"

@@ -97,9 +97,10 @@ check_no_rpath() {
 
 # Fails for each hardening of the distributions' builds that a packaged program
 # lacks: a position-independent executable, relocations read-only after start
-# (RELRO with BIND_NOW), the stack protector, and the fortified C library calls.
+# (RELRO with BIND_NOW), the stack protector, and, where the build is
+# `fortified` (optimised, without the sanitizers), the fortified C library calls.
 check_hardened() {
-    local binary=$1 name
+    local binary=$1 fortify=$2 name
     name=$(basename "$binary")
     local header dynamic segments symbols
     header=$(readelf -h "$binary")
@@ -110,8 +111,10 @@ check_hardened() {
     grep -q GNU_RELRO <<<"$segments" || fail "$name has no read-only relocations (GNU_RELRO)"
     grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$name binds lazily (no BIND_NOW)"
     grep -q __stack_chk_fail <<<"$symbols" || fail "$name has no stack protector"
-    grep -Eq '__[a-z_]+_chk(@|$| )' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
-        fail "$name calls no fortified function (_FORTIFY_SOURCE)"
+    if [[ "$fortify" == fortified ]]; then
+        grep -Eq '__[a-z_]+_chk(@|$| )' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
+            fail "$name calls no fortified function (_FORTIFY_SOURCE)"
+    fi
 }
 
 # The words every package description needs to say how the client is found.
