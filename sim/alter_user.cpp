@@ -32,16 +32,11 @@ public:
             return ora(940);
         }
         next();
-        const Token* name = peek();
-        if (name == nullptr ||
-            (name->kind != Token::Kind::word && name->kind != Token::Kind::quoted_name)) {
-            return ora(1935);
+        auto user = take_name(1935);
+        if (auto* refused = std::get_if<OraError>(&user)) {
+            return *refused;
         }
-        if (name->kind == Token::Kind::quoted_name && name->value.empty()) {
-            return ora(1741);
-        }
-        change.user = name->kind == Token::Kind::word ? upper_ascii(name->value) : name->value;
-        next();
+        change.user = std::move(std::get<std::string>(user));
         bool any = false;
         while (peek() != nullptr) {
             if (auto error = clause(change)) {
@@ -79,6 +74,10 @@ private:
             next();
             return std::nullopt;
         }
+        if (at_word("PROFILE")) {
+            next();
+            return profile(change);
+        }
         if (at_word("PASSWORD")) {
             next();
             if (change.expire || !at_word("EXPIRE")) {
@@ -89,6 +88,32 @@ private:
             return std::nullopt;
         }
         return ora(922);
+    }
+
+    // An identifier as the dictionary stores it, or `missing` where there is none.
+    std::variant<std::string, OraError> take_name(std::int32_t missing) {
+        const Token* name = peek();
+        if (name == nullptr ||
+            (name->kind != Token::Kind::word && name->kind != Token::Kind::quoted_name)) {
+            return ora(missing);
+        }
+        if (name->kind == Token::Kind::quoted_name && name->value.empty()) {
+            return ora(1741);
+        }
+        next();
+        return name->kind == Token::Kind::word ? upper_ascii(name->value) : name->value;
+    }
+
+    std::optional<OraError> profile(AlterUser& change) {
+        if (change.profile) {
+            return ora(922);
+        }
+        auto name = take_name(922);
+        if (auto* refused = std::get_if<OraError>(&name)) {
+            return *refused;
+        }
+        change.profile = std::move(std::get<std::string>(name));
+        return std::nullopt;
     }
 
     std::optional<OraError> identification(AlterUser& change) {
@@ -150,7 +175,7 @@ bool may_make(const AlterUser& change, const Database& database,
     // Anyone may give himself a new password, and nothing more.
     return change.user == signed_in_account &&
            change.identification == AlterUser::Identification::password && !change.lock &&
-           !change.expire;
+           !change.expire && !change.profile;
 }
 
 }  // namespace
@@ -185,6 +210,9 @@ std::optional<OraError> apply_alter_user(const AlterUser& change, Database& data
     if (target == database.accounts.end()) {
         return user_does_not_exist(change.user);
     }
+    if (change.profile && database.profiles.count(*change.profile) == 0) {
+        return profile_does_not_exist(*change.profile);
+    }
     Account& account = target->second;
     switch (change.identification) {
         case Id::unchanged:
@@ -217,6 +245,9 @@ std::optional<OraError> apply_alter_user(const AlterUser& change, Database& data
     }
     if (change.expire) {
         account.expired = true;
+    }
+    if (change.profile) {
+        account.profile = *change.profile;
     }
     return std::nullopt;
 }

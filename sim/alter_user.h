@@ -23,6 +23,7 @@ struct AlterUser {
     std::string value;  // identified by values, or the "as" text
     std::optional<bool> lock;
     bool expire = false;
+    std::optional<std::string> profile;  // as the dictionary stores it
 };
 
 // `text` begins with ALTER. Syntax errors come back as Oracle reports them.

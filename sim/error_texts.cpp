@@ -71,6 +71,10 @@ OraError user_does_not_exist(std::string_view stored_name) {
     return {1918, prefix(1918) + ": user '" + std::string(stored_name) + "' does not exist"};
 }
 
+OraError profile_does_not_exist(std::string_view stored_name) {
+    return {2380, prefix(2380) + ": profile " + std::string(stored_name) + " does not exist"};
+}
+
 OraError not_saved(std::string_view file, std::string_view reason) {
     return {604, ora(604).text + "\n" + prefix(1114) + ": IO error writing block to file " +
                      std::string(file) +

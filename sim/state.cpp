@@ -40,6 +40,7 @@ Account account_from_json(const json& j) {
     a.lock_timed = value_or(j, "lock_timed", false);
     a.expiry_date = value_or<std::string>(j, "expiry_date", "");
     a.may_read_users = value_or(j, "may_read_users", false);
+    a.profile = value_or<std::string>(j, "profile", kDefaultProfile);
     if (a.identification != "password" && a.identification != "external" &&
         a.identification != "global") {
         throw std::runtime_error("unknown identification \"" + a.identification + "\"");
@@ -71,7 +72,33 @@ json account_to_json(const Account& a) {
     if (a.may_read_users) {
         j["may_read_users"] = true;
     }
+    if (a.profile != kDefaultProfile) {
+        j["profile"] = a.profile;
+    }
     return j;
+}
+
+// A store that names no profiles has the default one alone, as every database does.
+std::map<std::string, Profile> profiles_from_json(const json& db_json) {
+    std::map<std::string, Profile> profiles = {{kDefaultProfile, Profile{}}};
+    const json named = value_or(db_json, "profiles", json::object());
+    for (const auto& entry : named.items()) {
+        profiles.emplace(entry.key(), Profile{});
+    }
+    return profiles;
+}
+
+// Written only where there is more than the default profile, so older stores read back
+// unchanged.
+void profiles_to_json(const std::map<std::string, Profile>& profiles, json& db_json) {
+    if (profiles.size() == 1 && profiles.count(kDefaultProfile) == 1) {
+        return;
+    }
+    json named = json::object();
+    for (const auto& entry : profiles) {
+        named[entry.first] = json::object();
+    }
+    db_json["profiles"] = named;
 }
 
 Fault fault_from_json(const json& j) {
@@ -153,9 +180,15 @@ State state_from_json(const json& j) {
         db.external_account = value_or<std::string>(db_json, "external_account", "");
         db.answer_delay_ms = value_or(db_json, "answer_delay_ms", 0LL);
         db.stops_answering_at = value_or<std::string>(db_json, "stops_answering_at", "");
+        db.profiles = profiles_from_json(db_json);
         const json accounts = value_or(db_json, "accounts", json::object());
         for (const auto& [account, account_json] : accounts.items()) {
-            db.accounts.emplace(account, account_from_json(account_json));
+            Account read = account_from_json(account_json);
+            if (db.profiles.count(read.profile) == 0) {
+                throw std::runtime_error(account + "'s profile \"" + read.profile +
+                                         "\" is not one of " + name + "'s");
+            }
+            db.accounts.emplace(account, std::move(read));
         }
         s.databases.emplace(name, std::move(db));
     }
@@ -174,6 +207,7 @@ json state_to_json(const State& s) {
             accounts[account] = account_to_json(a);
         }
         json db_json = {{"banners", db.banners}, {"accounts", accounts}};
+        profiles_to_json(db.profiles, db_json);
         if (!db.external_account.empty()) {
             db_json["external_account"] = db.external_account;
         }

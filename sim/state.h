@@ -13,6 +13,12 @@
 
 namespace ocisim {
 
+// Every database has this profile, and an account is in it unless told otherwise.
+inline constexpr const char* kDefaultProfile = "DEFAULT";
+
+// A named set of limits an account is in; the stand-in keeps only the name so far.
+struct Profile {};
+
 struct Account {
     std::string verifier;
     bool locked = false;
@@ -29,6 +35,7 @@ struct Account {
     bool may_alter_users = false;
     bool may_read_version = false;
     bool may_read_users = false;  // may read DBA_USERS
+    std::string profile = kDefaultProfile;
 };
 
 struct Database {
@@ -42,6 +49,8 @@ struct Database {
     // the answer, as when the link fails right after; empty: it answers.
     std::string stops_answering_at;
     std::map<std::string, Account> accounts;  // keyed by the name as the dictionary stores it
+    // Keyed by the name as the dictionary stores it; always holds the default profile.
+    std::map<std::string, Profile> profiles = {{kDefaultProfile, Profile{}}};
 };
 
 struct Fault {

@@ -41,7 +41,8 @@ std::variant<Column, OraError> take_column(const Tokens& tokens, std::size_t& i)
     constexpr std::pair<const char*, Column> kColumns[] = {
         {"USERNAME", Column::username},
         {"ACCOUNT_STATUS", Column::account_status},
-        {"AUTHENTICATION_TYPE", Column::authentication_type}};
+        {"AUTHENTICATION_TYPE", Column::authentication_type},
+        {"PROFILE", Column::profile}};
     for (const auto& [name, column] : kColumns) {
         if (tokens[i].is_word(name)) {
             ++i;
@@ -103,6 +104,7 @@ int release_of(const Database& database) {
 int first_release_with(Column column) {
     switch (column) {
         case Column::username:
+        case Column::profile:
             return 0;
         case Column::account_status:
         case Column::expiry_date:
@@ -168,6 +170,9 @@ std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database
                 break;
             case Column::authentication_type:
                 row.texts.emplace_back(authentication_type(account));
+                break;
+            case Column::profile:
+                row.texts.emplace_back(account.profile);
                 break;
             case Column::expiry_date:
                 row.texts.push_back(account.expiry_date.empty()

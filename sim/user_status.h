@@ -2,7 +2,7 @@
 
 // The account status query over the DBA_USERS view: `select <columns> from
 // [sys.]dba_users where username = :<placeholder>`, each column one of
-// username, account_status, authentication_type, or lock_date or
+// username, account_status, authentication_type, profile, or lock_date or
 // expiry_date through to_char(..., 'YYYY-MM-DD'), answered from the store.
 
 #include <optional>
@@ -18,7 +18,7 @@
 namespace ocisim {
 
 struct UserStatusQuery {
-    enum class Column { username, account_status, authentication_type, expiry_date };
+    enum class Column { username, account_status, authentication_type, profile, expiry_date };
     std::vector<Column> columns;
     std::string placeholder;  // upper-cased, without its colon
 };
@@ -29,7 +29,8 @@ struct UserStatusQuery {
 std::optional<std::variant<UserStatusQuery, OraError>> parse_user_status(std::string_view text);
 
 // ORA-00904 for a column the database's release does not have yet: the view has
-// ACCOUNT_STATUS and EXPIRY_DATE from release 8 on, AUTHENTICATION_TYPE from 11 on.
+// ACCOUNT_STATUS and EXPIRY_DATE from release 8 on, AUTHENTICATION_TYPE from 11 on;
+// USERNAME and PROFILE it always had.
 std::optional<OraError> check_release(const UserStatusQuery& query, const Database& database);
 
 // The account's row; none when no account has the name, which is compared

@@ -39,6 +39,8 @@ Database database(const std::string& alias, std::vector<std::string> banners,
                   const std::string& administrator, bool administrator_reads_view) {
     Database db;
     db.banners = std::move(banners);
+    // Every account stays in the default profile, for an administrator to move.
+    db.profiles["APP_USERS"] = {};
     db.accounts["SCOTT"] = password_account(alias, "SCOTT", "tiger");
     Account& dba = db.accounts[administrator] = password_account(alias, administrator, "manager");
     dba.may_alter_users = true;

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """The collection's module run by Ansible itself over the stand-in's demo databases.
 
-Usage: oracle_account_test.py SUITE, with KEYTURN, OCISIM, DEMO_STATE, COLLECTIONS and
-PROJECT_VERSION in the environment (the program, the stand-in client, the demo database's
-state, the folder that holds ansible_collections/ and the product's version).
+Usage: oracle_account_test.py SUITE, with KEYTURN, OCISIM, DEMO_STATE, COLLECTIONS, TNS_ADMIN
+and PROJECT_VERSION in the environment (the program, the stand-in client, the demo database's
+state, the folder that holds ansible_collections/, the demo's tnsnames.ora folder and the
+product's version).
 
-Documentation checks that ansible-doc renders the module, that its documentation and its
-arguments agree, and that ansible-lint and ansible-test's sanity tests pass. LockStates,
-Password and FailingDatabase run a playbook on localhost over the databases DEMO and SALES.
-Present and CheckMode need keyturn to leave the lock alone and to make a dry run; where it
-does not yet, they say so and exit 77, which CTest counts as skipped.
+Documentation checks that ansible-doc renders the module, that its documentation, its arguments
+and its results agree, that ansible-lint passes and that the changelog is whole. Sanity and
+Units run ansible-test's sanity tests and the collection's unit tests, offline. The other
+suites run playbooks on localhost over the databases DEMO and SALES (a copy of DEMO), and NOVIEW
+where a database is to fail.
 """
 
 import hashlib
@@ -27,8 +28,10 @@ KEYTURN = os.environ["KEYTURN"]
 OCISIM = os.environ["OCISIM"]
 DEMO_STATE = os.environ["DEMO_STATE"]
 COLLECTIONS = os.environ["COLLECTIONS"]
+TNS_ADMIN = os.environ["TNS_ADMIN"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLAYBOOK = os.path.join(HERE, "account_playbook.yml")
+DEMO_PLAYBOOK = os.path.join(COLLECTIONS, "demo.yml")
 COLLECTION = os.path.join(COLLECTIONS, "ansible_collections", "tarnwick", "keyturn")
 MODULE = "tarnwick.keyturn.oracle_account"
 SKIPPED = 77
@@ -40,13 +43,14 @@ SECRETS = ["manager", "Kt-Rotated-7431"]
 class Sandbox:
     """A copy of the demo database and a home of Ansible's own, in a folder of their own."""
 
-    def __init__(self):
+    def __init__(self, with_sales=True):
         self.folder = tempfile.mkdtemp(prefix="keyturn-ansible-")
         self.state = os.path.join(self.folder, "state.json")
-        # A second release 19 database beside DEMO, with the same accounts.
         with open(DEMO_STATE) as demo:
             content = json.load(demo)
-        content["databases"]["SALES"] = content["databases"]["DEMO"]
+        if with_sales:
+            # A second release 19 database beside DEMO, with the same accounts.
+            content["databases"]["SALES"] = content["databases"]["DEMO"]
         with open(self.state, "w") as state:
             json.dump(content, state)
         config = os.path.join(self.folder, "ansible.cfg")
@@ -58,7 +62,7 @@ class Sandbox:
             ANSIBLE_REMOTE_TEMP=os.path.join(self.folder, "tmp"),
             ANSIBLE_PYTHON_INTERPRETER=ansible_python(), ANSIBLE_NOCOLOR="1",
             ANSIBLE_STDOUT_CALLBACK="minimal", ANSIBLE_RETRY_FILES_ENABLED="0",
-            LC_ALL="C.UTF-8")
+            TNS_ADMIN=TNS_ADMIN, LC_ALL="C.UTF-8")
         self.env.pop("ANSIBLE_VAULT_PASSWORD_FILE", None)
 
     def accounts(self, database):
@@ -85,6 +89,48 @@ class Sandbox:
             timeout=180)
         return run, task_result(run.stdout)
 
+    def adhoc(self, arguments):
+        """Runs the module with `arguments` as `ansible -m` does; gives the run and the result."""
+        run = subprocess.run(
+            ["ansible", "localhost", "-i", "localhost,", "-c", "local", "-m", MODULE, "-a",
+             json.dumps(arguments)], cwd=self.folder, env=self.env, capture_output=True,
+            text=True, timeout=180)
+        return run, task_result(run.stdout)
+
+    def logging_keyturn(self, version=None):
+        """A keyturn that notes each command line it is given, and claims to be `version`."""
+        program = os.path.join(self.folder, "logging-keyturn")
+        log = os.path.join(self.folder, "keyturn.log")
+        claim = 'if [ "$1" = --version ]; then echo "keyturn %s"; exit 0; fi\n' % version
+        with open(program, "w") as script:
+            script.write('#!/bin/sh\necho "$@" >> "%s"\n%sexec "%s" "$@"\n'
+                         % (log, claim if version else "", KEYTURN))
+        os.chmod(program, 0o755)
+        return program, log
+
+    def keyturn_failing_alter(self, code, text):
+        """A keyturn whose alter finds every statement failing with ORA-`code` on DEMO, as a
+        database refuses the change; status reads the account as it is."""
+        with open(self.state) as state:
+            content = json.load(state)
+        content["faults"] = [dict(call="OCIStmtExecute", code=code, text=text, times="always",
+                                  alias="DEMO")]
+        faulted = os.path.join(self.folder, "faulted.json")
+        with open(faulted, "w") as state:
+            json.dump(content, state)
+        program = os.path.join(self.folder, "failing-keyturn")
+        with open(program, "w") as script:
+            script.write('#!/bin/sh\n[ "$1" = alter ] && cp "%s" "%s"\nexec "%s" "$@"\n'
+                         % (faulted, self.state, KEYTURN))
+        os.chmod(program, 0o755)
+        return program
+
+    def copy_collection(self):
+        """A copy of the collection, for the tools that work in its folder and write there."""
+        copy = os.path.join(self.folder, "ansible_collections", "tarnwick", "keyturn")
+        shutil.copytree(COLLECTION, copy, ignore=shutil.ignore_patterns("output", "__pycache__"))
+        return copy
+
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -105,23 +151,6 @@ def proves(verifier, password):
     salt = bytes.fromhex(verifier[42:62])
     digest = hashlib.sha1(password.encode() + salt).hexdigest().upper()
     return verifier == "S:" + digest + salt.hex().upper()
-
-
-def keyturn_leaves_the_lock_alone():
-    """Whether `keyturn alter --expire` leaves a locked account locked."""
-    sandbox = Sandbox()
-    try:
-        subprocess.run([KEYTURN, "alter", "LOCKED_USER", "-d", "DEMO", "--dba", "SYSTEM",
-                        "--expire", "--passwords-from-stdin"], input="manager\n", text=True,
-                       env=sandbox.env, capture_output=True, timeout=60)
-        return sandbox.account("DEMO", "LOCKED_USER")["locked"]
-    finally:
-        sandbox.remove()
-
-
-def keyturn_makes_dry_runs():
-    shown = subprocess.run([KEYTURN, "alter", "--help"], capture_output=True, text=True)
-    return "--dry-run" in shown.stdout
 
 
 class PlaybookTest(unittest.TestCase):
@@ -152,7 +181,7 @@ class LockStates(PlaybookTest):
 
     def test_diff_mode_shows_the_status_before_and_the_change(self):
         self.sandbox.change("SALES", "SCOTT", locked=True)
-        run, result = self.sandbox.playbook("--diff", account_state="locked")
+        run, dummy = self.sandbox.playbook("--diff", account_state="locked")
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("DEMO: before", run.stdout)
         self.assertIn("+keyturn alter --lock", run.stdout)
@@ -171,7 +200,6 @@ class LockStates(PlaybookTest):
                              account_databases=["DEMO"])
         self.assertTrue(result["changed"])
         self.assertNotIn("lock_timed", self.sandbox.account("DEMO", "TIMED_USER"))
-
 
     def test_nothing_asked_changes_nothing(self):
         before = self.sandbox.accounts("DEMO")
@@ -214,6 +242,17 @@ class Password(PlaybookTest):
         self.assertEqual(self.sandbox.account("DEMO")["verifier"], before)
         self.assertTrue(proves(self.sandbox.account("SALES")["verifier"], "Kt-Rotated-7431"))
         self.assertFalse(self.sandbox.account("SALES")["expired"])
+
+    def test_a_refused_reuse_says_the_account_may_have_the_password_already(self):
+        program = self.sandbox.keyturn_failing_alter(28007, "ORA-28007: the password cannot "
+                                                            "be reused")
+        run, result = self.sandbox.playbook(keyturn=program, set_password=True,
+                                            account_databases=["DEMO"])
+        self.assertNotEqual(run.returncode, 0)
+        message = result["databases"]["DEMO"]["message"]
+        self.assertTrue(message.startswith("ORA-28007: the password cannot be reused (the "
+                                           "account may already have this password"), message)
+        self.assertEqual(result["msg"], "keyturn failed on DEMO: " + message)
 
 
 class ProcessWatcher(threading.Thread):
@@ -262,21 +301,30 @@ class FailingDatabase(PlaybookTest):
                                             account_databases=["DEMO", "NOVIEW"])
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("localhost | FAILED!", run.stdout)
-        self.assertEqual(result["msg"], "keyturn failed on NOVIEW")
+        self.assertEqual(result["msg"], "keyturn failed on NOVIEW: ORA-01017: invalid "
+                                        "username/password; logon denied")
         self.assertEqual(result["failed_databases"], ["NOVIEW"])
         self.assertEqual(result["databases"]["NOVIEW"]["code"], 1017)
+        self.assertEqual(result["databases"]["NOVIEW"]["message"],
+                         "ORA-01017: invalid username/password; logon denied")
         self.assertTrue(result["databases"]["DEMO"]["changed"])
         self.assertTrue(result["changed"])
         self.assertTrue(self.sandbox.account("DEMO")["locked"])
 
+    def test_a_database_that_does_not_answer_is_given_up_and_said_so(self):
+        with open(self.sandbox.state) as state:
+            content = json.load(state)
+        content["databases"]["SALES"]["stops_answering_at"] = "OCIServerAttach"
+        with open(self.sandbox.state, "w") as state:
+            json.dump(content, state)
+        run, result = self.sandbox.playbook(account_state="locked", account_databases=["SALES"],
+                                            account_timeout=1)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertTrue(result["databases"]["SALES"]["timed_out"])
+        self.assertTrue(result["msg"].startswith("keyturn failed on SALES: "), result["msg"])
+
 
 class Present(PlaybookTest):
-    def setUp(self):
-        super().setUp()
-        if not keyturn_leaves_the_lock_alone():
-            self.skipTest("keyturn alter still unlocks an account when neither --lock nor "
-                          "--unlock is given (the fleet options of issue 19 have not landed)")
-
     def test_expiring_leaves_the_lock_and_then_reports_no_change(self):
         first = self.run_ok(account_user="LOCKED_USER", account_expire=True)
         self.assertTrue(first["changed"])
@@ -288,12 +336,6 @@ class Present(PlaybookTest):
 
 
 class CheckMode(PlaybookTest):
-    def setUp(self):
-        super().setUp()
-        if not keyturn_makes_dry_runs():
-            self.skipTest("keyturn alter has no --dry-run yet (the fleet options of issue 19 "
-                          "have not landed)")
-
     def test_reports_the_change_and_leaves_the_databases_as_they_were(self):
         with open(self.sandbox.state) as state:
             before = state.read()
@@ -306,6 +348,117 @@ class CheckMode(PlaybookTest):
             self.assertIn("******", statement)
             self.assertIn("account lock", statement)
         self.assertNotIn("Kt-Rotated-7431", json.dumps(result))
+
+
+class Names(PlaybookTest):
+    def test_name_is_an_alias_of_user(self):
+        run, result = self.sandbox.adhoc(dict(
+            name="scott", databases=["DEMO"], dba_user="SYSTEM", dba_password="manager",
+            state="locked", keyturn_path=KEYTURN))
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertTrue(result["changed"])
+        self.assertTrue(self.sandbox.account("DEMO")["locked"])
+
+
+class KeyturnVersion(PlaybookTest):
+    def test_an_older_keyturn_is_named_before_any_database_is_contacted(self):
+        program, log = self.sandbox.logging_keyturn(version="1.0.4")
+        with open(self.sandbox.state) as state:
+            before = state.read()
+        run, result = self.sandbox.playbook(keyturn=program, account_profile="APP_USERS",
+                                            account_state="locked")
+        self.assertNotEqual(run.returncode, 0)
+        self.assertEqual(result["msg"], "profile needs keyturn 1.1.0 or later, and the keyturn "
+                                        "run is 1.0.4")
+        with open(log) as calls:
+            self.assertEqual(calls.read(), "--version\n")
+        with open(self.sandbox.state) as state:
+            self.assertEqual(state.read(), before)
+
+    def test_a_task_that_needs_no_newer_keyturn_does_not_ask_its_version(self):
+        program, log = self.sandbox.logging_keyturn()
+        self.run_ok(keyturn=program, account_state="locked")
+        with open(log) as calls:
+            self.assertNotIn("--version", calls.read())
+
+
+class Profile(PlaybookTest):
+    """Needs keyturn's --profile and the stand-in's profiles (DEFAULT and APP_USERS). keyturn
+    runs as the release that brought --profile, whatever the build's version says meanwhile."""
+
+    def setUp(self):
+        super().setUp()
+        self.keyturn, dummy = self.sandbox.logging_keyturn(version="1.1.0")
+
+    def run_ok(self, *options, **variables):
+        return super().run_ok(*options, keyturn=self.keyturn, **variables)
+
+    def test_sets_the_profile_once_then_reports_no_change(self):
+        first = self.run_ok(account_profile="app_users")
+        for alias in ("DEMO", "SALES"):
+            self.assertTrue(first["databases"][alias]["changed"], alias)
+            self.assertEqual(first["databases"][alias]["profile"], "DEFAULT", alias)
+        again = self.run_ok(account_profile="APP_USERS")
+        self.assertFalse(again["changed"])
+        self.assertEqual(again["databases"]["DEMO"]["profile"], "APP_USERS")
+
+    def test_check_mode_shows_the_clause_and_changes_nothing(self):
+        with open(self.sandbox.state) as state:
+            before = state.read()
+        result = self.run_ok("--check", account_profile="APP_USERS", account_state="locked")
+        self.assertIn("profile APP_USERS", result["databases"]["DEMO"]["statement"])
+        with open(self.sandbox.state) as state:
+            self.assertEqual(state.read(), before)
+
+    def test_an_unknown_profile_fails_with_the_databases_reason(self):
+        run, result = self.sandbox.playbook(keyturn=self.keyturn, account_profile="NO_SUCH",
+                                            account_databases=["DEMO"])
+        self.assertNotEqual(run.returncode, 0)
+        self.assertEqual(result["databases"]["DEMO"]["code"], 2380)
+        self.assertTrue(result["msg"].startswith("keyturn failed on DEMO: ORA-02380"),
+                        result["msg"])
+
+
+class ReturnValues(PlaybookTest):
+    def test_every_result_is_documented_and_the_sample_is_keyturns_own(self):
+        documented = module_documentation(self.sandbox.env)["return"]
+        for name, entry in documented.items():
+            self.assertIn("returned", entry, name)
+            for member, inner in entry.get("contains", {}).items():
+                self.assertIn("returned", inner, "%s.%s" % (name, member))
+        checked = self.run_ok("--check", "--diff", account_state="locked", set_password=True)
+        changed = self.run_ok("--diff", account_state="locked", account_databases=["DEMO"])
+        for result in (checked, changed):
+            self.assertLessEqual(set(result) - {"changed", "invocation"}, set(documented))
+            for alias, database in result["databases"].items():
+                self.assertLessEqual(set(database), set(documented["databases"]["contains"]),
+                                     alias)
+        sample = documented["databases"]["sample"]["SALES"]["message"]
+        self.assertEqual(changed["databases"]["DEMO"]["message"], sample)
+
+
+class DemoPlaybook(unittest.TestCase):
+    """The demo playbook as the README runs it, over a copy of the demo's databases."""
+
+    def setUp(self):
+        if shutil.which("ansible-playbook") is None:
+            self.skipTest("ansible-playbook is not installed (scripts/install-deps installs it)")
+        self.sandbox = Sandbox(with_sales=False)
+        self.addCleanup(self.sandbox.remove)
+
+    def test_runs_as_it_stands_and_leaves_the_demo_as_it_was(self):
+        before = self.sandbox.accounts("DEMO")
+        env = dict(self.sandbox.env, ANSIBLE_STDOUT_CALLBACK="default")
+        run = subprocess.run(["ansible-playbook", DEMO_PLAYBOOK, "-e", "keyturn=" + KEYTURN],
+                             cwd=self.sandbox.folder, env=env, capture_output=True, text=True,
+                             timeout=180)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertRegex(run.stdout, r"localhost +: ok=\d+ +changed=\d+ +unreachable=0 +"
+                                     r"failed=0 +skipped=0")
+        self.assertIn("NOVIEW: ORA-00942: table or view does not exist", run.stdout)
+        self.assertEqual(self.sandbox.accounts("DEMO"), before)
+        for secret in SECRETS:
+            self.assertNotIn(secret, run.stdout + run.stderr)
 
 
 class Documentation(unittest.TestCase):
@@ -324,9 +477,7 @@ class Documentation(unittest.TestCase):
             self.assertIn(part, shown.stdout)
 
     def test_the_documentation_names_every_argument_as_the_module_takes_it(self):
-        shown = subprocess.run(["ansible-doc", "--json", MODULE], env=self.sandbox.env,
-                               capture_output=True, text=True, check=True)
-        documented = json.loads(shown.stdout)[MODULE]["doc"]["options"]
+        documented = module_documentation(self.sandbox.env)["doc"]["options"]
         taken = argument_spec()
         self.assertEqual(sorted(documented), sorted(taken))
         for name, declared in taken.items():
@@ -336,17 +487,20 @@ class Documentation(unittest.TestCase):
             self.assertEqual(doc.get("default"), declared.get("default"), name)
             self.assertEqual(doc.get("choices"), declared.get("choices"), name)
             self.assertEqual(doc.get("elements"), declared.get("elements"), name)
+            self.assertEqual(doc.get("aliases"), declared.get("aliases"), name)
 
-    def test_ansible_lint_passes_the_example_and_test_playbooks(self):
+    def test_ansible_lint_passes_the_collection_and_the_playbooks(self):
         if shutil.which("ansible-lint") is None:
             self.skipTest("ansible-lint is not installed")
         examples = os.path.join(self.sandbox.folder, "examples.yml")
         with open(examples, "w") as playbook:
             playbook.write(readme_playbook())
-        linted = subprocess.run(["ansible-lint", "--offline", "--nocolor", PLAYBOOK, examples],
-                                cwd=self.sandbox.folder, env=self.sandbox.env,
-                                capture_output=True, text=True)
-        self.assertEqual(linted.returncode, 0, linted.stdout + linted.stderr)
+        for folder, paths in ((self.sandbox.copy_collection(), []),
+                              (self.sandbox.folder, [PLAYBOOK, DEMO_PLAYBOOK, examples])):
+            linted = subprocess.run(["ansible-lint", "--offline", "--nocolor"] + paths,
+                                    cwd=folder, env=self.sandbox.env, capture_output=True,
+                                    text=True)
+            self.assertEqual(linted.returncode, 0, linted.stdout + linted.stderr)
 
     def test_the_collection_builds_at_the_products_version(self):
         built = subprocess.run(["ansible-galaxy", "collection", "build", "--output-path",
@@ -357,27 +511,74 @@ class Documentation(unittest.TestCase):
                                "tarnwick-keyturn-%s.tar.gz" % os.environ["PROJECT_VERSION"])
         with tarfile.open(archive) as collection:
             names = collection.getnames()
-        self.assertIn("plugins/modules/oracle_account.py", names)
-        self.assertIn("README.md", names)
+        for shipped in ("plugins/modules/oracle_account.py", "README.md", "CHANGELOG.rst",
+                        "changelogs/changelog.yaml", "meta/runtime.yml"):
+            self.assertIn(shipped, names)
         self.assertFalse([name for name in names if "__pycache__" in name], names)
 
-    def test_the_offline_sanity_tests_pass(self):
+    def test_the_changelog_holds_the_collections_release_and_well_formed_fragments(self):
+        # ansible-test's changelog test runs antsibull-changelog, which Debian does not ship.
+        folder = os.path.join(COLLECTION, "changelogs")
+        config = read_yaml(os.path.join(folder, "config.yaml"))
+        releases = read_yaml(os.path.join(folder, "changelog.yaml"))["releases"]
+        version = read_yaml(os.path.join(COLLECTION, "galaxy.yml"))["version"]
+        self.assertIn(version, releases)
+        with open(os.path.join(COLLECTION, "CHANGELOG.rst")) as rendered:
+            text = rendered.read()
+        for release, content in releases.items():
+            self.assertIn("\nv%s\n%s\n" % (release, "=" * (len(release) + 1)), text)
+            self.assertIn(content["changes"]["release_summary"], text)
+            for module in content.get("modules", []):
+                self.assertIn("- %s - %s\n" % (module["name"], module["description"]), text)
+        sections = {name for name, dummy in config["sections"]} | {"trivial"}
+        fragments = os.listdir(os.path.join(folder, "fragments"))
+        self.assertTrue(fragments)
+        for name in fragments:
+            fragment = read_yaml(os.path.join(folder, "fragments", name))
+            self.assertTrue(name.endswith(".yml"), name)
+            self.assertLessEqual(set(fragment), sections, name)
+            for entries in fragment.values():
+                self.assertTrue(entries and all(isinstance(entry, str) for entry in entries),
+                                name)
+
+
+class Sanity(unittest.TestCase):
+    """ansible-test's sanity tests, offline: each virtual environment they ask for is made
+    beforehand from the Python packages installed, so that none needs pip or PyPI."""
+
+    # ansible-doc is run, and its output checked, by the Documentation suite. changelog runs
+    # antsibull-changelog, which Debian does not ship; the Documentation suite checks the
+    # changelog and its fragments instead.
+    SKIPPED_TESTS = ["changelog"]
+
+    def test_every_sanity_test_passes(self):
         if shutil.which("ansible-test") is None:
-            self.skipTest("ansible-test is not installed")
-        # ansible-test works on a collection under ansible_collections/, and writes there.
-        copy = os.path.join(self.sandbox.folder, "ansible_collections", "tarnwick", "keyturn")
-        shutil.copytree(COLLECTION, copy)
+            self.skipTest("ansible-test is not installed (scripts/install-deps installs it)")
+        sandbox = Sandbox(with_sales=False)
+        self.addCleanup(sandbox.remove)
+        copy = sandbox.copy_collection()
+        subprocess.run([ansible_python(), "-B", os.path.join(HERE, "sanity_environments.py")],
+                       cwd=copy, env=sandbox.env, check=True)
         tested = subprocess.run(
-            ["ansible-test", "sanity", "--python",
-             "%d.%d" % sys.version_info[:2]] + ["--skip-test=" + t for t in NEEDS_PIP],
-            cwd=copy, env=self.sandbox.env, capture_output=True, text=True, timeout=300)
+            ["ansible-test", "sanity", "--local", "--python", ansible_python_version()]
+            + ["--skip-test=" + name for name in self.SKIPPED_TESTS],
+            cwd=copy, env=sandbox.env, capture_output=True, text=True, timeout=600)
         self.assertEqual(tested.returncode, 0, tested.stdout + tested.stderr)
+        self.assertNotIn("Skipping sanity test", tested.stdout + tested.stderr)
 
 
-# Sanity tests that install their own tools with pip, which an offline machine cannot;
-# ansible-doc and the comparison above stand in for ansible-doc and validate-modules.
-NEEDS_PIP = ["ansible-doc", "import", "pep8", "pylint", "runtime-metadata", "validate-modules",
-             "yamllint"]
+class Units(unittest.TestCase):
+    def test_the_collections_unit_tests_pass(self):
+        if shutil.which("ansible-test") is None:
+            self.skipTest("ansible-test is not installed (scripts/install-deps installs it)")
+        sandbox = Sandbox(with_sales=False)
+        self.addCleanup(sandbox.remove)
+        tested = subprocess.run(
+            ["ansible-test", "units", "--local", "--python", ansible_python_version(),
+             "--num-workers", "1"], cwd=sandbox.copy_collection(), env=sandbox.env,
+            capture_output=True, text=True, timeout=300)
+        self.assertEqual(tested.returncode, 0, tested.stdout + tested.stderr)
+        self.assertRegex(tested.stdout, r"\b\d+ passed\b")
 
 
 # Prints the module's argument_spec as it hands it to AnsibleModule; run by the Python
@@ -385,7 +586,7 @@ NEEDS_PIP = ["ansible-doc", "import", "pep8", "pylint", "runtime-metadata", "val
 PRINT_ARGUMENT_SPEC = """
 import json, sys
 sys.path.insert(0, sys.argv[1])
-import oracle_account
+from ansible_collections.tarnwick.keyturn.plugins.modules import oracle_account
 
 class Taken(Exception):
     pass
@@ -407,13 +608,32 @@ def ansible_python():
         return program.readline()[2:].strip()
 
 
+def ansible_python_version():
+    printed = subprocess.run([ansible_python(), "-c", "import sys; print('%d.%d' % "
+                              "sys.version_info[:2])"], capture_output=True, text=True,
+                             check=True)
+    return printed.stdout.strip()
+
+
 def argument_spec():
     # No byte code left in the collection's folder, which the package is built from.
-    printed = subprocess.run(
-        [ansible_python(), "-B", "-c", PRINT_ARGUMENT_SPEC,
-         os.path.join(COLLECTION, "plugins", "modules")],
-        capture_output=True, text=True, check=True)
+    printed = subprocess.run([ansible_python(), "-B", "-c", PRINT_ARGUMENT_SPEC, COLLECTIONS],
+                             capture_output=True, text=True, check=True)
     return json.loads(printed.stdout)
+
+
+def read_yaml(path):
+    """A YAML file's content, read by the Python Ansible runs on, which has PyYAML."""
+    printed = subprocess.run([ansible_python(), "-c", "import json, sys, yaml; print(json.dumps("
+                              "yaml.safe_load(open(sys.argv[1]))))", path],
+                             capture_output=True, text=True, check=True)
+    return json.loads(printed.stdout)
+
+
+def module_documentation(env):
+    shown = subprocess.run(["ansible-doc", "--json", MODULE], capture_output=True, text=True,
+                           check=True, env=env)
+    return json.loads(shown.stdout)[MODULE]
 
 
 def readme_playbook():

@@ -165,6 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"no_user", "alter user", 1935},
                       Refused{"alter_session", "alter session set x = 1", 940},
                       Refused{"unknown_user", "alter user nobody account lock", 1918},
+                      Refused{"unknown_profile", "alter user scott profile nope", 2380},
+                      // The other changes of the statement are not made either.
+                      Refused{"unknown_profile_beside_others",
+                              "alter user scott account lock profile nope", 2380},
+                      Refused{"quoted_lower_profile", "alter user scott profile \"default\"", 2380},
+                      Refused{"profile_alone", "alter user scott profile", 922},
+                      Refused{"profile_literal", "alter user scott profile 'DEFAULT'", 922},
+                      Refused{"profile_empty_name", "alter user scott profile \"\"", 1741},
+                      Refused{"profile_twice", "alter user scott profile default profile x", 922},
+                      // The user is looked up before the profile.
+                      Refused{"unknown_user_and_profile", "alter user nobody profile nope", 1918},
                       Refused{"quoted_lower_user", "alter user \"scott\" account lock", 1918},
                       Refused{"grant", "grant dba to scott", 900},
                       Refused{"update", "update t set c = 1", 942},

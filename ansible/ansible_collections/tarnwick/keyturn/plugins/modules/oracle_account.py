@@ -9,8 +9,7 @@ __metaclass__ = type
 DOCUMENTATION = r"""
 ---
 module: oracle_account
-short_description: Lock, unlock, expire and set the passwords of Oracle accounts with keyturn
-version_added: "1.0.4"
+short_description: Lock, unlock, expire and set the passwords and profiles of Oracle accounts with keyturn
 description:
   - Reads an existing account's status on each database with C(keyturn status --json) and
     changes, with C(keyturn alter), only the databases where the account differs from what
@@ -22,7 +21,7 @@ description:
     its environment, and never appears in the module's result.
   - The account must exist on every database; the module creates and drops no accounts.
   - Each database is handled on its own. When any fails, the task fails after all the others
-    have been handled, and the failing aliases are named in the message.
+    have been handled, and the message names each failing alias with its reason.
 author:
   - Tarnwick (@tarnwick)
 options:
@@ -32,6 +31,7 @@ options:
         does; put a name in double quotes to keep its letter case.
     type: str
     required: true
+    aliases: [name]
   databases:
     description:
       - The connect aliases of the databases to handle, as the Oracle client resolves them
@@ -65,8 +65,17 @@ options:
   password:
     description:
       - A new password for the account.
-      - A password cannot be read back from a database and compared, so whether it is set is
-        decided by I(update_password) alone, and a task that sets it always reports a change.
+      - Whether it is set is decided by I(update_password) alone, so a task that sets it with
+        C(update_password=always) reports a change on every run. The module does not find out
+        whether the account has the password already, as either way of doing so costs more than
+        it gives. Comparing it with the stored verifiers needs C(SELECT) on C(SYS.USER$), which
+        since Oracle 12c C(SELECT ANY DICTIONARY) no longer grants and hardening guides revoke.
+        Signing in as the account to try it counts a failed sign-in where it is not, and may
+        lock the account.
+      - Where the account's profile limits reuse (C(PASSWORD_REUSE_MAX) or
+        C(PASSWORD_REUSE_TIME)), setting the password it has already fails with ORA-28007; the
+        database's message then says that the password may already be the one asked for. Use
+        C(update_password=on_expiry) for tasks that run again and again.
     type: str
   password_hash:
     description:
@@ -106,6 +115,15 @@ options:
       - C(false) asks nothing of the expiry; only a new password ends one.
     type: bool
     default: false
+  profile:
+    description:
+      - The profile the account is to have, such as C(DEFAULT). Databases where the account has
+        it already (C(DBA_USERS.PROFILE)) are left as they are.
+      - An unquoted name is upper-cased, as Oracle does; a profile that a database does not have
+        fails that database with ORA-02380.
+      - Needs keyturn 1.1.0 or later.
+    type: str
+    version_added: "1.1.0"
   jobs:
     description:
       - How many databases keyturn handles at the same time; none leaves keyturn's own default
@@ -118,7 +136,11 @@ options:
     type: int
   keyturn_path:
     description:
-      - The keyturn program, as a path or as a name looked for on the C(PATH) of the host.
+      - The keyturn program, as an absolute path or as a name looked for on the C(PATH) of the
+        host.
+      - The module asks it for its version when a task uses an option that only a newer keyturn
+        takes, and fails, naming the version needed, before any database is contacted when it
+        is older.
     type: path
     default: keyturn
 notes:
@@ -128,18 +150,27 @@ notes:
     the keyturn options used and the statement sent, with every secret literal masked (keyturn
     gives the statement in dry runs, so always in check mode).
   - Passwords are handed to keyturn one a line, so none may hold a line break.
-  - Supports C(check_mode) and C(diff_mode).
+  - The options I(databases), I(dba_user), I(dba_password), I(jobs), I(timeout) and
+    I(keyturn_path) can be set once for a play with C(module_defaults) and the action group
+    C(group/tarnwick.keyturn.keyturn).
 attributes:
   check_mode:
+    description: Can run in check mode and return what would change, without changing it.
     support: full
   diff_mode:
+    description: Will return details on what has changed (or would change in check mode).
     support: full
+  action_group:
+    description: Use C(group/tarnwick.keyturn.keyturn) in C(module_defaults) to set defaults.
+    support: full
+    membership:
+      - tarnwick.keyturn.keyturn
 """
 
 EXAMPLES = r"""
 - name: Lock the account of a departed colleague on every database
   tarnwick.keyturn.oracle_account:
-    user: jsmith
+    name: jsmith
     databases: "{{ oracle_aliases }}"
     dba_user: system
     dba_password: "{{ vault_dba_password }}"
@@ -157,6 +188,16 @@ EXAMPLES = r"""
     timeout: 30
   delegate_to: localhost
 
+- name: Give an application account its profile and a new password where it has expired
+  tarnwick.keyturn.oracle_account:
+    user: app_owner
+    databases: [SALES, HR]
+    dba_user: ""
+    profile: APP_USERS
+    password: "{{ vault_app_password }}"
+    update_password: on_expiry
+  delegate_to: localhost
+
 - name: Force a new password at the next sign-in where it is not expired yet
   tarnwick.keyturn.oracle_account:
     user: scott
@@ -165,6 +206,49 @@ EXAMPLES = r"""
     dba_password: "{{ vault_dba_password }}"
     expire: true
   delegate_to: localhost
+
+# A database that fails fails the task, after every other database has been handled. To go on
+# past databases that are known to fail, register the result and judge failed_databases.
+- name: Lock SCOTT, where the HR database may be down for maintenance
+  tarnwick.keyturn.oracle_account:
+    user: scott
+    databases: [SALES, HR, FINANCE]
+    dba_user: system
+    dba_password: "{{ vault_dba_password }}"
+    state: locked
+  delegate_to: localhost
+  register: scott_locked
+  failed_when: scott_locked.failed_databases | difference(['HR']) | length > 0
+
+- name: Go on past every failing database, and list them afterwards
+  tarnwick.keyturn.oracle_account:
+    user: scott
+    databases: "{{ oracle_aliases }}"
+    dba_user: system
+    dba_password: "{{ vault_dba_password }}"
+    state: locked
+  delegate_to: localhost
+  register: scott_locked
+  ignore_errors: true
+
+- name: Name the databases where SCOTT could not be locked
+  ansible.builtin.debug:
+    msg: "Not locked on {{ scott_locked.failed_databases | join(', ') }}: {{ scott_locked.msg }}"
+  when: scott_locked.failed_databases | length > 0
+
+- name: Set the fleet's sign-in once for a play's tasks
+  module_defaults:
+    group/tarnwick.keyturn.keyturn:
+      databases: "{{ oracle_aliases }}"
+      dba_user: system
+      dba_password: "{{ vault_dba_password }}"
+      keyturn_path: /usr/bin/keyturn
+  block:
+    - name: Lock JSMITH
+      tarnwick.keyturn.oracle_account:
+        name: jsmith
+        state: locked
+      delegate_to: localhost
 """
 
 RETURN = r"""
@@ -175,29 +259,55 @@ databases:
   contains:
     changed:
       description: Whether the account was changed there (in check mode, would be).
+      returned: always
       type: bool
     ok:
       description: Whether the database was handled without error.
+      returned: always
       type: bool
     code:
       description: The Oracle error number of a failure, 0 otherwise.
+      returned: always
       type: int
     message:
-      description: What keyturn reported for the database.
+      description:
+        - What keyturn reported for the database, without a trailing line break; empty where
+          nothing needed to change.
+        - For ORA-28007 after I(update_password=always), it adds that the password may already
+          be the one asked for.
+      returned: always
       type: str
     account_status:
       description: The account's status there as DBA_USERS gave it before any change.
+      returned: when the account could be read
       type: str
+    profile:
+      description: The account's profile there as DBA_USERS gave it before any change.
+      returned: when the account could be read by a keyturn that reports profiles (1.1.0 or later)
+      type: str
+      version_added: "1.1.0"
     statement:
       description: The statement sent, or in check mode that would be sent, secrets masked.
+      returned: when a change was sent or, in check mode, composed
       type: str
+    timed_out:
+      description: The database's exchange took longer than I(timeout) and was given up.
+      returned: when true
+      type: bool
+    uncertain:
+      description:
+        - The time ran out after the change was sent, so it may or may not have been made; run
+          the task again to find out.
+      returned: when true
+      type: bool
   sample:
     SALES:
       changed: true
       ok: true
       code: 0
-      message: User SCOTT was successfully locked
+      message: "User SCOTT changed: account locked"
       account_status: OPEN
+      statement: alter user SCOTT account lock
     HR:
       changed: false
       ok: true
@@ -210,136 +320,73 @@ failed_databases:
   type: list
   elements: str
   sample: [FINANCE]
+diff:
+  description: In diff mode, one entry for each database that changed or would change.
+  returned: in diff mode
+  type: list
+  elements: dict
+  contains:
+    before_header:
+      description: The alias, and that the status before follows.
+      returned: always
+      type: str
+      sample: "SALES: before"
+    before:
+      description: The account's status before, one item a line.
+      returned: always
+      type: str
+      sample: "account_status: OPEN\nauthentication: PASSWORD\nexpiry_date: 2027-06-30\n"
+    after_header:
+      description: The alias, and whether it changed or would change.
+      returned: always
+      type: str
+      sample: "SALES: changed"
+    after:
+      description: The keyturn options used and the statement sent, secrets masked.
+      returned: always
+      type: str
+      sample: "keyturn alter --lock\nstatement: alter user SCOTT account lock\n"
 """
 
-import json
-
 from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.tarnwick.keyturn.plugins.module_utils.account_change import (
+    failure_message, keyturn_version, reported_message, status_text, version_shortfall,
+    versioned_options, wanted_change)
+from ansible_collections.tarnwick.keyturn.plugins.module_utils.keyturn_run import KeyturnRun
+
+ARGUMENT_SPEC = dict(
+    user=dict(type='str', required=True, aliases=['name']),
+    databases=dict(type='list', elements='str', required=True),
+    dba_user=dict(type='str', required=True),
+    dba_password=dict(type='str', no_log=True),
+    state=dict(type='str', default='present', choices=['locked', 'unlocked', 'present']),
+    password=dict(type='str', no_log=True),
+    password_hash=dict(type='str', no_log=True),
+    update_password=dict(type='str', default='always', choices=['always', 'on_expiry'],
+                         no_log=False),
+    identified=dict(type='str', choices=['externally', 'globally']),
+    certificate=dict(type='str'),
+    directory=dict(type='str'),
+    expire=dict(type='bool', default=False),
+    profile=dict(type='str'),
+    jobs=dict(type='int'),
+    timeout=dict(type='int'),
+    keyturn_path=dict(type='path', default='keyturn'),
+)
 
 
-class KeyturnRun(object):
-    """Runs keyturn with the passwords on its standard input, one a line."""
-
-    def __init__(self, module):
-        self.module = module
-        self.program = module.get_bin_path(module.params['keyturn_path'], required=True)
-
-    def common_arguments(self, aliases):
-        params = self.module.params
-        arguments = [params['user']]
-        for alias in aliases:
-            arguments += ['-d', alias]
-        arguments += ['--dba', params['dba_user']]
-        if params['jobs'] is not None:
-            arguments += ['--jobs', str(params['jobs'])]
-        if params['timeout'] is not None:
-            arguments += ['--timeout', str(params['timeout'])]
-        return arguments + ['--json', '--passwords-from-stdin']
-
-    def dba_lines(self):
-        if self.module.params['dba_user'] == '':
-            return []
-        return [self.module.params['dba_password']]
-
-    def run(self, command, arguments, secret_lines):
-        """Gives the exit status and the JSON objects keyturn wrote, keyed by alias."""
-        stdin = ''.join(line + '\n' for line in secret_lines)
-        status, out, err = self.module.run_command(
-            [self.program, command] + arguments, data=stdin, binary_data=True,
-            check_rc=False, expand_user_and_vars=False)
-        if status == 2:
-            self.module.fail_json(msg='keyturn %s refused the request: %s' % (command, err.strip()),
-                                  databases={}, failed_databases=[])
-        objects = {}
-        for line in out.splitlines():
-            if not line.strip():
-                continue
-            try:
-                found = json.loads(line)
-                objects[found['alias']] = found
-            except (ValueError, KeyError, TypeError):
-                self.module.fail_json(msg='keyturn %s wrote a line that is no outcome: %s'
-                                          % (command, line), databases={}, failed_databases=[])
-        return status, objects, err
-
-
-def wanted_lock(state, status):
-    """--lock, --unlock or None for the lock clause the account needs."""
-    if state == 'locked' and (not status['locked'] or status['lock_timed']):
-        return '--lock'
-    if state == 'unlocked' and status['locked']:
-        return '--unlock'
-    return None
-
-
-def wanted_value(params, status):
-    """The keyturn option for the new value the account needs, and its secret; or (None, None)."""
-    value = params['password'] if params['password'] is not None else params['password_hash']
-    if value is not None:
-        if params['update_password'] == 'on_expiry' and not status['expired']:
-            return None, None
-        return ('--password' if params['password'] is not None else '--hash'), value
-    identified = params['identified']
-    if identified == 'externally' and status['authentication'] != 'EXTERNAL':
-        certificate = params['certificate']
-        return ('--external=' + certificate if certificate else '--external'), None
-    if identified == 'globally' and status['authentication'] != 'GLOBAL':
-        return '--global=' + params['directory'], None
-    return None, None
-
-
-def wanted_change(params, status):
-    """The alter options the account needs on one database, and the new value's secret."""
-    options = []
-    value_option, secret = wanted_value(params, status)
-    if value_option:
-        options.append(value_option)
-    lock = wanted_lock(params['state'], status)
-    if lock:
-        options.append(lock)
-    if params['expire'] and (not status['expired'] or status['in_grace']):
-        options.append('--expire')
-    return tuple(options), secret
-
-
-def status_text(status):
-    lines = ['account_status: %s' % status['account_status'],
-             'authentication: %s' % status['authentication'],
-             'expiry_date: %s' % (status['expiry_date'] or 'none')]
-    return '\n'.join(lines) + '\n'
-
-
-def main():
-    module = AnsibleModule(
-        argument_spec=dict(
-            user=dict(type='str', required=True),
-            databases=dict(type='list', elements='str', required=True),
-            dba_user=dict(type='str', required=True),
-            dba_password=dict(type='str', no_log=True),
-            state=dict(type='str', default='present', choices=['locked', 'unlocked', 'present']),
-            password=dict(type='str', no_log=True),
-            password_hash=dict(type='str', no_log=True),
-            update_password=dict(type='str', default='always', choices=['always', 'on_expiry'],
-                                 no_log=False),
-            identified=dict(type='str', choices=['externally', 'globally']),
-            certificate=dict(type='str'),
-            directory=dict(type='str'),
-            expire=dict(type='bool', default=False),
-            jobs=dict(type='int'),
-            timeout=dict(type='int'),
-            keyturn_path=dict(type='path', default='keyturn'),
-        ),
-        mutually_exclusive=[('password', 'password_hash', 'identified')],
-        required_if=[('identified', 'globally', ('directory',))],
-        supports_check_mode=True,
-    )
-    params = module.params
+def distinct_aliases(module):
     aliases = []
-    for alias in (given.strip() for given in params['databases']):
+    for alias in (given.strip() for given in module.params['databases']):
         if alias not in aliases:
             aliases.append(alias)
     if not aliases or '' in aliases:
         module.fail_json(msg='databases must name at least one database, and no empty alias')
+    return aliases
+
+
+def check_options(module):
+    params = module.params
     if params['dba_user'] != '' and not params['dba_password']:
         module.fail_json(msg='dba_password is required unless dba_user is empty')
     for secret in ('dba_password', 'password', 'password_hash'):
@@ -349,66 +396,120 @@ def main():
         module.fail_json(msg='certificate is only used with identified=externally')
     if params['directory'] is not None and params['identified'] != 'globally':
         module.fail_json(msg='directory is only used with identified=globally')
+    if params['profile'] is not None and not params['profile'].strip():
+        module.fail_json(msg='profile cannot be empty')
 
-    keyturn = KeyturnRun(module)
-    dummy, statuses, err = keyturn.run('status', keyturn.common_arguments(aliases),
-                                       keyturn.dba_lines())
 
+def check_version(keyturn):
+    """Fails before any database is contacted when the task asks for more than this keyturn
+    takes."""
+    if not versioned_options(keyturn.module.params):
+        return
+    shortfall = version_shortfall(keyturn.module.params,
+                                  keyturn_version(keyturn.version_output()))
+    if shortfall:
+        keyturn.fail(shortfall)
+
+
+def read_statuses(keyturn, aliases):
+    """Each database's result so far, and the changes to make, grouped by what they ask."""
+    params = keyturn.module.params
+    statuses, err = keyturn.run('status', keyturn.common_arguments(aliases), keyturn.dba_lines())
     results = {}
     groups = {}
     for alias in aliases:
         status = statuses.get(alias)
         if status is None:
-            results[alias] = dict(changed=False, ok=False, code=0,
-                                  message='keyturn reported nothing for this database: %s'
-                                          % err.strip())
+            results[alias] = unreported(err)
             continue
-        results[alias] = dict(changed=False, ok=status['ok'], code=status['code'],
-                              message=status['message'], account_status=status['account_status'])
-        if not status['ok']:
-            continue
-        options, secret = wanted_change(params, status)
-        if options:
-            groups.setdefault((options, secret), []).append(alias)
+        result = dict(changed=False, ok=status['ok'], code=status['code'],
+                      message=reported_message(status['message'], status['code'], {}))
+        for field in ('account_status', 'profile'):
+            if status.get(field) is not None:
+                result[field] = status[field]
+        copy_flags(result, status)
+        results[alias] = result
+        if status['ok']:
+            options, secret = wanted_change(params, status)
+            if options:
+                groups.setdefault((options, secret), []).append(alias)
+    return statuses, results, groups
 
+
+def unreported(err):
+    return dict(changed=False, ok=False, code=0,
+                message='keyturn reported nothing for this database: %s' % err.strip())
+
+
+def copy_flags(result, outcome):
+    for flag in ('timed_out', 'uncertain'):
+        if outcome.get(flag):
+            result[flag] = True
+
+
+def record_outcome(result, outcome, params, check_mode):
+    result.update(ok=outcome['ok'], code=outcome['code'],
+                  message=reported_message(outcome['message'], outcome['code'], params))
+    result['changed'] = bool(outcome.get('changed', outcome['ok']) or
+                             (check_mode and outcome['ok']))
+    if outcome.get('statement'):
+        result['statement'] = outcome['statement']
+    copy_flags(result, outcome)
+
+
+def change_diff(alias, options, result, status, params, check_mode):
+    after = 'keyturn alter %s\n' % ' '.join(options)
+    if 'statement' in result:
+        after += 'statement: %s\n' % result['statement']
+    return dict(before_header='%s: before' % alias,
+                after_header='%s: %s' % (alias, 'would change' if check_mode else 'changed'),
+                before=status_text(status, params), after=after)
+
+
+def make_changes(keyturn, statuses, results, groups):
+    """Runs keyturn alter once for each group of databases that need the same change; gives the
+    diff of each database that changed."""
+    module = keyturn.module
     diffs = []
     for (options, secret), group in groups.items():
         arguments = keyturn.common_arguments(group) + list(options)
         if module.check_mode:
             arguments.append('--dry-run')
         secrets = keyturn.dba_lines() + ([secret, secret] if secret is not None else [])
-        dummy, outcomes, err = keyturn.run('alter', arguments, secrets)
+        outcomes, err = keyturn.run('alter', arguments, secrets)
         for alias in group:
-            outcome = outcomes.get(alias)
-            result = results[alias]
-            if outcome is None:
-                result.update(ok=False, message='keyturn reported nothing for this database: %s'
-                                                % err.strip())
+            if alias not in outcomes:
+                results[alias].update(unreported(err))
                 continue
-            result.update(ok=outcome['ok'], code=outcome['code'], message=outcome['message'])
-            result['changed'] = bool(outcome.get('changed', outcome['ok']) or
-                                     (module.check_mode and outcome['ok']))
-            if outcome.get('statement'):
-                result['statement'] = outcome['statement']
-            for flag in ('timed_out', 'uncertain'):
-                if outcome.get(flag):
-                    result[flag] = True
-            if module._diff and result['changed']:
-                after = 'keyturn alter %s\n' % ' '.join(options)
-                if 'statement' in result:
-                    after += 'statement: %s\n' % result['statement']
-                diffs.append(dict(before_header='%s: before' % alias,
-                                  after_header='%s: %s' % (alias, 'would change' if
-                                                           module.check_mode else 'changed'),
-                                  before=status_text(statuses[alias]), after=after))
+            record_outcome(results[alias], outcomes[alias], module.params, module.check_mode)
+            if module._diff and results[alias]['changed']:
+                diffs.append(change_diff(alias, options, results[alias], statuses[alias],
+                                         module.params, module.check_mode))
+    return diffs
+
+
+def main():
+    module = AnsibleModule(
+        argument_spec=ARGUMENT_SPEC,
+        mutually_exclusive=[('password', 'password_hash', 'identified')],
+        required_if=[('identified', 'globally', ('directory',))],
+        supports_check_mode=True,
+    )
+    aliases = distinct_aliases(module)
+    check_options(module)
+    keyturn = KeyturnRun(module)
+    check_version(keyturn)
+
+    statuses, results, groups = read_statuses(keyturn, aliases)
+    diffs = make_changes(keyturn, statuses, results, groups)
 
     failed = [alias for alias in aliases if not results[alias]['ok']]
-    changed = any(result['changed'] for result in results.values())
-    outcome = dict(changed=changed, databases=results, failed_databases=failed)
+    outcome = dict(changed=any(result['changed'] for result in results.values()),
+                   databases=results, failed_databases=failed)
     if module._diff:
         outcome['diff'] = diffs
     if failed:
-        module.fail_json(msg='keyturn failed on %s' % ', '.join(failed), **outcome)
+        module.fail_json(msg=failure_message(failed, results), **outcome)
     module.exit_json(**outcome)
 
 
