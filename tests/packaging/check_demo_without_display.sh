@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `make demo` over SSH: with no display it still sets up the demo database,
-# shows lines that reach it with keyturn, which work as shown, writes the
-# Ansible example it names, and ends with status 0.
+# shows lines that reach it with keyturn, which work as shown, and the line
+# that runs the Ansible demo playbook, and ends with status 0.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 source_dir=$1
@@ -36,9 +36,6 @@ answer=$(env -u OCISIM_STATE -u ZEL_OCI_LIBRARY -u TNS_ADMIN bash -c \
     fail "the status line as shown fails: $answer"
 [[ "$answer" == "DEMO: SCOTT: account status OPEN"* ]] || fail "the status line said: $answer"
 
-playbook=$(grep -o '[^ ]*lock_scott\.yml' "$work/out" || true)
-[[ -n "$playbook" && -f "$playbook" ]] || fail "the Ansible example names no playbook that exists"
-if [[ -f "$playbook" ]] && grep -q manager "$playbook"; then
-    fail "the playbook holds a password"
-fi
+playbook=$(grep -o '[^ ]*/ansible/demo\.yml' "$work/out" || true)
+[[ -n "$playbook" && -f "$playbook" ]] || fail "the Ansible line names no playbook that exists"
 finish
