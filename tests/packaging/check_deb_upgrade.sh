@@ -28,11 +28,13 @@ CONTROL
 dpkg-deb --root-owner-group --build "$single" "$work/single.deb" >/dev/null
 
 # dpkg on a root of its own, as any user; the libraries the packages depend on
-# are not in that root's database.
+# are not in that root's database. dpkg insists on finding ldconfig and
+# start-stop-daemon, which an ordinary user's PATH leaves out.
 in_root() {
     local root=$1
     shift
-    dpkg --root="$root" --force-not-root --force-depends --log=/dev/null "$@"
+    PATH=$PATH:/usr/sbin:/sbin dpkg --root="$root" --force-not-root --force-depends \
+        --log=/dev/null "$@"
 }
 fresh_root() {
     mkdir -p "$1/var/lib/dpkg/info" "$1/var/lib/dpkg/updates"
