@@ -51,9 +51,10 @@ COMMANDS = {
 
 def skip_without_root(test, reason):
     """Skips a case that only root can make, saying why. Where the tests run as root, as
-    CI runs them, every case can be made, so a skip there is a failure."""
-    if os.geteuid() == 0 or os.environ.get("CI"):
-        test.fail("cannot run, though this run is root's or CI's: " + reason)
+    CI runs them, every case can be made, so a skip there is a failure. (CI=true alone
+    does not make one: contributors set it for their own runs of .ci/run.)"""
+    if os.geteuid() == 0:
+        test.fail("cannot run, though this run is root's: " + reason)
     test.skipTest(reason)
 
 
