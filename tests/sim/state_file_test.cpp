@@ -110,7 +110,7 @@ TEST_F(StateFile, ProcessesChangingOneStoreAtOnceKeepEveryChange) {
             failures += sign_in("system", "manager").status == OCI_SUCCESS ? 0 : 1;
             // All begin their changes together once the parent lets them go.
             char go = 0;
-            (void)::read(start[0], &go, 1);
+            failures += ::read(start[0], &go, 1) < 0 ? 1 : 0;
             for (int a = 0; a < kAccountsEach; ++a) {
                 failures +=
                     run("alter user " + name(p, a) + " account lock").status == OCI_SUCCESS ? 0 : 1;
