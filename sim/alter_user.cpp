@@ -1,6 +1,7 @@
 #include "alter_user.h"
 
 #include "ascii_case.h"
+#include "rollover.h"
 #include "sql_lexer.h"
 #include "verifier.h"
 
@@ -23,7 +24,8 @@ struct WipedTokens {
 
 class Parser {
 public:
-    explicit Parser(const Tokens& tokens) : tokens_(tokens) {}
+    Parser(const Tokens& tokens, bool rollover_known)
+        : tokens_(tokens), rollover_known_(rollover_known) {}
 
     std::variant<AlterUser, OraError> parse() {
         AlterUser change;
@@ -46,6 +48,11 @@ public:
         }
         if (!any) {
             return ora(922);
+        }
+        // Ending a rollover while giving a new password or identification asks for two
+        // things that contradict each other, and the server refuses the pair.
+        if (change.end_rollover && change.identification != AlterUser::Identification::unchanged) {
+            return ora(28225);
         }
         return change;
     }
@@ -77,6 +84,20 @@ private:
         if (at_word("PROFILE")) {
             next();
             return profile(change);
+        }
+        if (at_word("EXPIRE") && rollover_known_) {
+            next();
+            for (const char* word : {"PASSWORD", "ROLLOVER", "PERIOD"}) {
+                if (!at_word(word)) {
+                    return ora(922);
+                }
+                next();
+            }
+            if (change.end_rollover) {
+                return ora(28226);
+            }
+            change.end_rollover = true;
+            return std::nullopt;
         }
         if (at_word("PASSWORD")) {
             next();
@@ -160,6 +181,7 @@ private:
     }
 
     const Tokens& tokens_;
+    bool rollover_known_;
     std::size_t position_ = 0;
 };
 
@@ -175,7 +197,7 @@ bool may_make(const AlterUser& change, const Database& database,
     // Anyone may give himself a new password, and nothing more.
     return change.user == signed_in_account &&
            change.identification == AlterUser::Identification::password && !change.lock &&
-           !change.expire && !change.profile;
+           !change.expire && !change.profile && !change.end_rollover;
 }
 
 }  // namespace
@@ -191,17 +213,17 @@ std::string stored_name(std::string_view given) {
     return upper_ascii(given);
 }
 
-std::variant<AlterUser, OraError> parse_alter_user(std::string_view text) {
+std::variant<AlterUser, OraError> parse_alter_user(std::string_view text, bool rollover_known) {
     auto lexed = tokenize(text);
     if (auto* error = std::get_if<OraError>(&lexed)) {
         return *error;
     }
     WipedTokens tokens{std::move(std::get<Tokens>(lexed))};
-    return Parser(tokens.tokens).parse();
+    return Parser(tokens.tokens, rollover_known).parse();
 }
 
 std::optional<OraError> apply_alter_user(const AlterUser& change, Database& database,
-                                         const std::string& signed_in_account) {
+                                         const std::string& signed_in_account, Seconds at) {
     using Id = AlterUser::Identification;
     if (!may_make(change, database, signed_in_account)) {
         return ora(1031);
@@ -219,14 +241,11 @@ std::optional<OraError> apply_alter_user(const AlterUser& change, Database& data
             break;
         case Id::password:
         case Id::values:
-            account.identification = "password";
-            account.verifier = change.identification == Id::password
-                                   ? make_verifier(change.password.view(), random_salt())
-                                   : change.value;
-            account.certificate.clear();
-            account.directory.clear();
-            account.expired = false;
-            account.expires_soon = false;
+            change_verifier(database, account,
+                            change.identification == Id::password
+                                ? make_verifier(change.password.view(), random_salt())
+                                : change.value,
+                            at);
             break;
         case Id::external:
         case Id::global:
@@ -236,7 +255,11 @@ std::optional<OraError> apply_alter_user(const AlterUser& change, Database& data
             account.directory = change.identification == Id::global ? change.value : "";
             account.expired = false;
             account.expires_soon = false;
+            account.rollover.reset();
             break;
+    }
+    if (change.end_rollover) {
+        account.rollover.reset();
     }
     if (change.lock) {
         account.locked = *change.lock;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "clock.h"
 #include "error_texts.h"
 #include "secret.h"
 #include "state.h"
@@ -24,14 +25,16 @@ struct AlterUser {
     std::optional<bool> lock;
     bool expire = false;
     std::optional<std::string> profile;  // as the dictionary stores it
+    bool end_rollover = false;           // expire password rollover period
 };
 
-// `text` begins with ALTER. Syntax errors come back as Oracle reports them.
-std::variant<AlterUser, OraError> parse_alter_user(std::string_view text);
+// `text` begins with ALTER. Syntax errors come back as Oracle reports them; a
+// release without password rollover knows no clause that ends one.
+std::variant<AlterUser, OraError> parse_alter_user(std::string_view text, bool rollover_known);
 
-// Checks the signed-in account's right to make the change, then makes it.
+// Checks the signed-in account's right to make the change, then makes it at `at`.
 std::optional<OraError> apply_alter_user(const AlterUser& change, Database& database,
-                                         const std::string& signed_in_account);
+                                         const std::string& signed_in_account, Seconds at);
 
 // The name a sign-in or a statement means: unquoted names are upper-cased,
 // a name in double quotes is taken exactly. Empty when the text is no name.

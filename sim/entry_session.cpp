@@ -1,6 +1,7 @@
 // Attaching to a database, signing in and out, and changing a password.
 
 #include "oci_entry_points.h"
+#include "rollover.h"
 #include "session_access.h"
 #include "sign_in.h"
 #include "verifier.h"
@@ -126,10 +127,10 @@ sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 
         if (database == nullptr) {
             return fail(error, ora(3114));
         }
-        auto account = credt == OCI_CRED_EXT ? external_account(*database)
-                       : credt == OCI_CRED_RDBMS
-                           ? authenticate(*database, session->username, session->password.view())
-                           : std::variant<std::string, OraError>(ora(1017));
+        auto account = credt == OCI_CRED_EXT     ? external_account(*database)
+                       : credt == OCI_CRED_RDBMS ? authenticate(*database, session->username,
+                                                                session->password.view(), now())
+                                                 : std::variant<std::string, OraError>(ora(1017));
         if (auto* refused = std::get_if<OraError>(&account)) {
             return fail(error, *refused);
         }
@@ -216,7 +217,8 @@ sword OCIPasswordChange(OCISvcCtx* svchp, OCIError* errhp, const OraText* user_n
             if (database == nullptr) {
                 return ora(3114);
             }
-            auto proven = authenticate(*database, user, old_password.view());
+            const Seconds at = now();
+            auto proven = authenticate(*database, user, old_password.view(), at);
             if (auto* refused = std::get_if<OraError>(&proven)) {
                 return *refused;
             }
@@ -224,10 +226,8 @@ sword OCIPasswordChange(OCISvcCtx* svchp, OCIError* errhp, const OraText* user_n
                 return ora(988);
             }
             name = std::get<std::string>(proven);
-            Account& account = database->accounts.at(name);
-            account.verifier = make_verifier(new_password.view(), random_salt());
-            account.expired = false;
-            account.expires_soon = false;
+            change_verifier(*database, database->accounts.at(name),
+                            make_verifier(new_password.view(), random_salt()), at);
             return std::nullopt;
         });
         if (failed) {

@@ -1,11 +1,15 @@
-// Statements: the administrator's ALTER USER and the release probe.
+// Statements: ALTER USER and ALTER PROFILE, and the dictionary queries the stand-in answers.
 
 #include <cstring>
 
+#include "alter_profile.h"
 #include "alter_user.h"
 #include "ascii_case.h"
 #include "define_output.h"
+#include "instance_version.h"
 #include "oci_entry_points.h"
+#include "profile_limit.h"
+#include "release.h"
 #include "session_access.h"
 #include "sql_lexer.h"
 #include "user_status.h"
@@ -146,25 +150,51 @@ std::variant<std::optional<std::string>, OraError> bound_text(const Statement& s
     return ora(1008);
 }
 
-sword run_user_status(Statement& statement, ErrorHandle* error, const Database& database,
-                      const UserStatusQuery& query, ub4 iters, ub4 mode) {
-    if (auto refused = check_release(query, database)) {
-        return fail(error, *refused);
-    }
+using Rows = std::variant<std::vector<Row>, OraError>;
+
+// Opens the cursor on the rows `make_rows` gives when the statement runs, and fetches as
+// many as `iters` asks; a describe opens none.
+template <class MakeRows>
+sword answer(Statement& statement, ErrorHandle* error, ub4 iters, ub4 mode, MakeRows make_rows) {
     close_cursor(statement);
     if ((mode & OCI_DESCRIBE_ONLY) != 0) {
         return OCI_SUCCESS;
     }
-    auto name = bound_text(statement, query.placeholder);
-    if (auto* refused = std::get_if<OraError>(&name)) {
+    Rows rows = make_rows();
+    if (auto* refused = std::get_if<OraError>(&rows)) {
         return fail(error, *refused);
     }
-    // username = NULL is true for no row.
-    if (const auto& given = std::get<std::optional<std::string>>(name)) {
-        statement.rows = evaluate(query, database, *given);
-    }
+    statement.rows = std::get<std::vector<Row>>(std::move(rows));
     statement.cursor_open = true;
     return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
+}
+
+// The rows `rows_for` gives for the value bound to `placeholder` as the caller's buffer
+// holds it now. A NULL gives none, as a comparison with NULL holds for no row.
+template <class RowsFor>
+Rows rows_for_bound(const Statement& statement, const std::string& placeholder, RowsFor rows_for) {
+    auto value = bound_text(statement, placeholder);
+    if (auto* refused = std::get_if<OraError>(&value)) {
+        return *refused;
+    }
+    const auto& given = std::get<std::optional<std::string>>(value);
+    return given ? Rows(rows_for(*given)) : Rows(std::vector<Row>{});
+}
+
+sword run_user_status(Statement& statement, ErrorHandle* error, const Database& database,
+                      const Session& session, const UserStatusQuery& query, ub4 iters, ub4 mode) {
+    if (auto refused = check_release(query, database)) {
+        return fail(error, *refused);
+    }
+    const auto rows_for = [&](const std::string& name) {
+        return evaluate(query, database, name, now());
+    };
+    return answer(statement, error, iters, mode, [&]() -> Rows {
+        if (query.view == UserStatusQuery::View::user_users) {
+            return rows_for(session.account);
+        }
+        return rows_for_bound(statement, query.placeholder, rows_for);
+    });
 }
 
 sword run_query(Statement& statement, ErrorHandle* error, const Database& database,
@@ -173,15 +203,40 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
     const Account* reader =
         reader_entry == database.accounts.end() ? nullptr : &reader_entry->second;
     if (auto status = parse_user_status(statement.text.view())) {
-        // A view the reader may not see does not exist for him, whatever the select says.
+        // A view the reader may not see does not exist for him, whatever the select says;
+        // his own row everyone may read.
+        const bool own = status->view == UserStatusQuery::View::user_users;
+        if (reader == nullptr || (!own && !reader->may_read_users)) {
+            return fail(error, ora(942));
+        }
+        if (auto* refused = std::get_if<OraError>(&status->query)) {
+            return fail(error, *refused);
+        }
+        return run_user_status(statement, error, database, session,
+                               std::get<UserStatusQuery>(status->query), iters, mode);
+    }
+    if (auto limit = parse_profile_limit(statement.text.view())) {
         if (reader == nullptr || !reader->may_read_users) {
             return fail(error, ora(942));
         }
-        if (auto* refused = std::get_if<OraError>(&*status)) {
+        if (auto* refused = std::get_if<OraError>(&*limit)) {
             return fail(error, *refused);
         }
-        return run_user_status(statement, error, database, std::get<UserStatusQuery>(*status),
-                               iters, mode);
+        const auto& query = std::get<ProfileLimitQuery>(*limit);
+        return answer(statement, error, iters, mode, [&] {
+            return rows_for_bound(statement, query.placeholder, [&](const std::string& profile) {
+                return evaluate(query, database, profile);
+            });
+        });
+    }
+    if (auto version = answer_instance_version(statement.text.view(), database)) {
+        if (reader == nullptr || !reader->may_read_version) {
+            return fail(error, ora(942));
+        }
+        if (auto* refused = std::get_if<OraError>(&*version)) {
+            return fail(error, *refused);
+        }
+        return answer(statement, error, iters, mode, [&] { return *version; });
     }
     auto parsed = parse_select(statement.text.view());
     if (auto* refused = std::get_if<OraError>(&parsed)) {
@@ -190,35 +245,49 @@ sword run_query(Statement& statement, ErrorHandle* error, const Database& databa
     if (reader == nullptr || !reader->may_read_version) {
         return fail(error, ora(942));
     }
-    close_cursor(statement);
-    if ((mode & OCI_DESCRIBE_ONLY) != 0) {
-        return OCI_SUCCESS;
+    return answer(statement, error, iters, mode,
+                  [&] { return Rows(evaluate(std::get<VersionProbe>(parsed), database.banners)); });
+}
+
+// Makes the change a statement was parsed into, on the database as the store holds it
+// now, or fails with the parser's or the change's error.
+template <class Parsed, class Apply>
+sword change_database(Simulator& sim, ErrorHandle* error, const std::string& database,
+                      const std::variant<Parsed, OraError>& parsed, Apply apply) {
+    if (const auto* refused = std::get_if<OraError>(&parsed)) {
+        return fail(error, *refused);
     }
-    statement.rows = evaluate(std::get<VersionProbe>(parsed), database.banners);
-    statement.cursor_open = true;
-    return iters > 0 ? fetch_rows(statement, error, iters) : OCI_SUCCESS;
+    auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
+        Database* changed = next.database(database);
+        if (changed == nullptr) {
+            return ora(3114);
+        }
+        return apply(std::get<Parsed>(parsed), *changed);
+    });
+    return failed ? fail(error, std::move(*failed)) : OCI_SUCCESS;
 }
 
 sword run_change(Simulator& sim, Statement& statement, ErrorHandle* error,
                  const std::string& database, const Session& session) {
     close_cursor(statement);
+    const std::string_view text = statement.text.view();
     switch (statement.statement_type) {
         case OCI_STMT_ALTER: {
-            auto parsed = parse_alter_user(statement.text.view());
-            if (auto* refused = std::get_if<OraError>(&parsed)) {
-                return fail(error, *refused);
+            // The clauses a statement may have are the release's, as the parser knows them.
+            const Database* known = sim.state.database(database);
+            const bool rollover_known = known != nullptr && has_password_rollover(*known);
+            if (alters_profile(text)) {
+                return change_database(
+                    sim, error, database, parse_alter_profile(text, rollover_known),
+                    [&](const AlterProfile& change, Database& changed) {
+                        return apply_alter_profile(change, changed, session.account);
+                    });
             }
-            auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
-                Database* changed = next.database(database);
-                if (changed == nullptr) {
-                    return ora(3114);
-                }
-                return apply_alter_user(std::get<AlterUser>(parsed), *changed, session.account);
-            });
-            if (failed) {
-                return fail(error, std::move(*failed));
-            }
-            return OCI_SUCCESS;
+            return change_database(sim, error, database, parse_alter_user(text, rollover_known),
+                                   [&](const AlterUser& change, Database& changed) {
+                                       return apply_alter_user(change, changed, session.account,
+                                                               now());
+                                   });
         }
         case OCI_STMT_UPDATE:
         case OCI_STMT_DELETE:

@@ -29,11 +29,13 @@ constexpr std::pair<std::int32_t, std::string_view> kTexts[] = {
     {1036, "illegal variable name/number"},
     {1405, "fetched column value is NULL"},
     {1455, "converting column overflows integer datatype"},
+    {1476, "divisor is equal to zero"},
     {1722, "invalid number"},
     {1740, "missing double quote in identifier"},
     {1741, "illegal zero-length identifier"},
     {1756, "quoted string not properly terminated"},
     {1935, "missing user or role name"},
+    {2376, "invalid or redundant resource"},
     {3114, "not connected to ORACLE"},
     {12154, "TNS:could not resolve the connect identifier specified"},
     {24309, "already connected to a server"},
@@ -47,6 +49,10 @@ constexpr std::pair<std::int32_t, std::string_view> kTexts[] = {
     {28000, "the account is locked"},
     {28001, "the password has expired"},
     {28002, "the password will expire within 7 days"},
+    {28225,
+     "The EXPIRE PASSWORD ROLLOVER PERIOD clause is specified with a disallowed IDENTIFIED "
+     "clause or a NO AUTHENTICATION clause"},
+    {28226, "EXPIRE PASSWORD ROLLOVER PERIOD clause already specified"},
     {29275, "partial multibyte character"},
 };
 
@@ -73,6 +79,10 @@ OraError user_does_not_exist(std::string_view stored_name) {
 
 OraError profile_does_not_exist(std::string_view stored_name) {
     return {2380, prefix(2380) + ": profile " + std::string(stored_name) + " does not exist"};
+}
+
+OraError invalid_profile_limit(std::string_view limit) {
+    return {2377, prefix(2377) + ": invalid profile limit " + std::string(limit)};
 }
 
 OraError not_saved(std::string_view file, std::string_view reason) {

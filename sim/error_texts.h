@@ -23,6 +23,9 @@ OraError user_does_not_exist(std::string_view stored_name);
 // ORA-02380 names the profile as the dictionary would store it.
 OraError profile_does_not_exist(std::string_view stored_name);
 
+// ORA-02377 names the limit.
+OraError invalid_profile_limit(std::string_view limit);
+
 // A change the database could not write: what a server says when a data
 // file refuses a write, with the reason below it.
 OraError not_saved(std::string_view file, std::string_view reason);

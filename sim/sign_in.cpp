@@ -1,12 +1,12 @@
 #include "sign_in.h"
 
 #include "alter_user.h"
-#include "verifier.h"
+#include "rollover.h"
 
 namespace ocisim {
 
 std::variant<std::string, OraError> authenticate(const Database& database, std::string_view user,
-                                                 std::string_view password) {
+                                                 std::string_view password, Seconds at) {
     if (password.empty()) {
         return ora(1005);
     }
@@ -16,7 +16,7 @@ std::variant<std::string, OraError> authenticate(const Database& database, std::
         return ora(1017);
     }
     const Account& account = it->second;
-    if (account.identification != "password" || !verifier_matches(account.verifier, password)) {
+    if (account.identification != "password" || !proves(database, account, password, at)) {
         return ora(1017);
     }
     if (account.locked) {

@@ -102,6 +102,22 @@ std::variant<Tokens, OraError> tokenize(std::string_view text) {
     return tokens;
 }
 
+std::optional<std::size_t> reads_view(const Tokens& tokens, std::string_view view) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (!tokens[i].is_word("FROM")) {
+            continue;
+        }
+        std::size_t name = i + 1;
+        if (name + 2 < tokens.size() && tokens[name].is_word("SYS") &&
+            tokens[name + 1].is_symbol('.')) {
+            name += 2;
+        }
+        return name < tokens.size() && tokens[name].is_word(view) ? std::optional(name)
+                                                                  : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void wipe(std::string& text) {
     if (!text.empty()) {
         OPENSSL_cleanse(text.data(), text.size());

@@ -5,6 +5,7 @@
 // '...' literals double their single quotes, "..." names are taken exactly.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,6 +32,10 @@ using Tokens = std::vector<Token>;
 
 // An unterminated literal gives ORA-01756, an unterminated name ORA-01740.
 std::variant<Tokens, OraError> tokenize(std::string_view text);
+
+// Where the first FROM names `view`, as such or as SYS.`view`: the position of
+// the view's name. None where it names another or there is no FROM.
+std::optional<std::size_t> reads_view(const Tokens& tokens, std::string_view view);
 
 // Clears the tokens' texts before they are freed: one may be a password.
 void wipe(Tokens& tokens);

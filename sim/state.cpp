@@ -13,6 +13,8 @@
 #include <system_error>
 
 #include "ascii_case.h"
+#include "release.h"
+#include "rollover.h"
 
 namespace ocisim {
 
@@ -41,6 +43,13 @@ Account account_from_json(const json& j) {
     a.expiry_date = value_or<std::string>(j, "expiry_date", "");
     a.may_read_users = value_or(j, "may_read_users", false);
     a.profile = value_or<std::string>(j, "profile", kDefaultProfile);
+    if (const auto rollover = j.find("rollover"); rollover != j.end()) {
+        const auto started = parse_utc(rollover->at("started").get<std::string>());
+        if (!started) {
+            throw std::runtime_error("a rollover's \"started\" is not YYYY-MM-DDTHH:MM:SSZ");
+        }
+        a.rollover = Rollover{rollover->at("old_verifier").get<std::string>(), *started};
+    }
     if (a.identification != "password" && a.identification != "external" &&
         a.identification != "global") {
         throw std::runtime_error("unknown identification \"" + a.identification + "\"");
@@ -75,6 +84,10 @@ json account_to_json(const Account& a) {
     if (a.profile != kDefaultProfile) {
         j["profile"] = a.profile;
     }
+    if (a.rollover) {
+        j["rollover"] = {{"old_verifier", a.rollover->old_verifier},
+                         {"started", format_utc(a.rollover->started)}};
+    }
     return j;
 }
 
@@ -82,21 +95,45 @@ json account_to_json(const Account& a) {
 std::map<std::string, Profile> profiles_from_json(const json& db_json) {
     std::map<std::string, Profile> profiles = {{kDefaultProfile, Profile{}}};
     const json named = value_or(db_json, "profiles", json::object());
-    for (const auto& entry : named.items()) {
-        profiles.emplace(entry.key(), Profile{});
+    for (const auto& [name, limits] : named.items()) {
+        Profile profile;
+        profile.password_rollover_time = value_or(limits, "password_rollover_time", 0.0);
+        profiles[name] = profile;
     }
     return profiles;
+}
+
+// What CREATE and ALTER PROFILE would have refused cannot be in a store either.
+void check_profiles(const std::string& database_name, const Database& db) {
+    for (const auto& [name, profile] : db.profiles) {
+        const double days = profile.password_rollover_time;
+        if (days == 0) {
+            continue;
+        }
+        if (!has_password_rollover(db)) {
+            throw std::runtime_error(database_name + "'s release has no password rollover, " +
+                                     "yet its profile " + name + " has a rollover time");
+        }
+        if (!is_rollover_time(days)) {
+            throw std::runtime_error("profile " + name + "'s password_rollover_time is " +
+                                     "not 0 nor from an hour to 60 days");
+        }
+    }
 }
 
 // Written only where there is more than the default profile, so older stores read back
 // unchanged.
 void profiles_to_json(const std::map<std::string, Profile>& profiles, json& db_json) {
-    if (profiles.size() == 1 && profiles.count(kDefaultProfile) == 1) {
+    if (profiles.size() == 1 && profiles.count(kDefaultProfile) == 1 &&
+        profiles.at(kDefaultProfile) == Profile{}) {
         return;
     }
     json named = json::object();
-    for (const auto& entry : profiles) {
-        named[entry.first] = json::object();
+    for (const auto& [name, profile] : profiles) {
+        named[name] = json::object();
+        if (profile.password_rollover_time != 0) {
+            named[name]["password_rollover_time"] = profile.password_rollover_time;
+        }
     }
     db_json["profiles"] = named;
 }
@@ -177,10 +214,12 @@ State state_from_json(const json& j) {
     for (const auto& [name, db_json] : databases.items()) {
         Database db;
         db.banners = value_or(db_json, "banners", std::vector<std::string>{});
+        db.version = value_or<std::string>(db_json, "version", "");
         db.external_account = value_or<std::string>(db_json, "external_account", "");
         db.answer_delay_ms = value_or(db_json, "answer_delay_ms", 0LL);
         db.stops_answering_at = value_or<std::string>(db_json, "stops_answering_at", "");
         db.profiles = profiles_from_json(db_json);
+        check_profiles(name, db);
         const json accounts = value_or(db_json, "accounts", json::object());
         for (const auto& [account, account_json] : accounts.items()) {
             Account read = account_from_json(account_json);
@@ -208,6 +247,9 @@ json state_to_json(const State& s) {
         }
         json db_json = {{"banners", db.banners}, {"accounts", accounts}};
         profiles_to_json(db.profiles, db_json);
+        if (!db.version.empty()) {
+            db_json["version"] = db.version;
+        }
         if (!db.external_account.empty()) {
             db_json["external_account"] = db.external_account;
         }

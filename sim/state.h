@@ -11,13 +11,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "clock.h"
+
 namespace ocisim {
 
 // Every database has this profile, and an account is in it unless told otherwise.
 inline constexpr const char* kDefaultProfile = "DEFAULT";
 
-// A named set of limits an account is in; the stand-in keeps only the name so far.
-struct Profile {};
+// A named set of limits an account is in; the stand-in keeps the one it acts on.
+struct Profile {
+    // In days: how long the password before a change still signs in; 0 for not at all.
+    double password_rollover_time = 0;
+
+    bool operator==(const Profile&) const = default;
+};
+
+// A password change under a profile with a rollover time: the verifier the account had
+// before it, which signs in too until the rollover time has passed since `started`.
+struct Rollover {
+    std::string old_verifier;
+    Seconds started = 0;
+};
 
 struct Account {
     std::string verifier;
@@ -36,10 +50,14 @@ struct Account {
     bool may_read_version = false;
     bool may_read_users = false;  // may read DBA_USERS
     std::string profile = kDefaultProfile;
+    std::optional<Rollover> rollover;  // none: no change has begun a rollover period
 };
 
 struct Database {
     std::vector<std::string> banners;
+    // The full version, such as "19.12.0.0.0", which release 19's banner does not tell;
+    // empty: the first release update of the banner's release.
+    std::string version;
     std::string external_account;
     // How long the server takes to answer an attach, as a distant or busy listener does.
     long long answer_delay_ms = 0;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "ascii_case.h"
+#include "release.h"
+#include "rollover.h"
 #include "sql_lexer.h"
 
 namespace ocisim {
@@ -10,14 +12,7 @@ namespace ocisim {
 namespace {
 
 using Column = UserStatusQuery::Column;
-
-bool names_users_view(const Tokens& tokens, std::size_t from) {
-    if (from + 2 < tokens.size() && tokens[from].is_word("SYS") &&
-        tokens[from + 1].is_symbol('.')) {
-        from += 2;
-    }
-    return from < tokens.size() && tokens[from].is_word("DBA_USERS");
-}
+using View = UserStatusQuery::View;
 
 // A date column as to_char(<column>, 'YYYY-MM-DD'); moves past it.
 std::optional<Column> take_date(const Tokens& tokens, std::size_t& i) {
@@ -52,15 +47,22 @@ std::variant<Column, OraError> take_column(const Tokens& tokens, std::size_t& i)
     return ora(904);
 }
 
-std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens) {
+std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens, View view) {
     UserStatusQuery query;
+    query.view = view;
     std::size_t i = 1;  // past SELECT
     for (;;) {
         auto column = take_column(tokens, i);
         if (auto* refused = std::get_if<OraError>(&column)) {
             return *refused;
         }
-        query.columns.push_back(std::get<Column>(column));
+        const Column taken = std::get<Column>(column);
+        // The user's own view leaves out what only an administrator is shown.
+        if (view == View::user_users &&
+            (taken == Column::profile || taken == Column::authentication_type)) {
+            return ora(904);
+        }
+        query.columns.push_back(taken);
         if (i < tokens.size() && tokens[i].is_symbol(',')) {
             ++i;
             continue;
@@ -72,6 +74,9 @@ std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens) {
         return ora(923);
     }
     i += tokens[i + 1].is_word("SYS") ? 4 : 2;
+    if (view == View::user_users) {
+        return i == tokens.size() ? std::variant<UserStatusQuery, OraError>(query) : ora(900);
+    }
     if (i + 5 != tokens.size() || !tokens[i].is_word("WHERE") ||
         !tokens[i + 1].is_word("USERNAME") || !tokens[i + 2].is_symbol('=') ||
         !tokens[i + 3].is_symbol(':') || tokens[i + 4].kind != Token::Kind::word) {
@@ -81,24 +86,6 @@ std::variant<UserStatusQuery, OraError> parse(const Tokens& tokens) {
         query.placeholder += ascii_upper(c);
     }
     return query;
-}
-
-// The major release the first banner names, as in "Oracle7 Server Release 7.3.4.0.0";
-// a database that names none is taken as a current one.
-int release_of(const Database& database) {
-    if (database.banners.empty()) {
-        return 19;
-    }
-    const std::string& banner = database.banners.front();
-    const std::size_t at = banner.find("Release ");
-    if (at == std::string::npos) {
-        return 19;
-    }
-    int release = 0;
-    for (std::size_t i = at + 8; i < banner.size() && banner[i] >= '0' && banner[i] <= '9'; ++i) {
-        release = release * 10 + (banner[i] - '0');
-    }
-    return release;
 }
 
 int first_release_with(Column column) {
@@ -124,26 +111,24 @@ const char* authentication_type(const Account& account) {
 
 }  // namespace
 
-std::optional<std::variant<UserStatusQuery, OraError>> parse_user_status(std::string_view text) {
+std::optional<ParsedUserStatus> parse_user_status(std::string_view text) {
     auto tokenized = tokenize(text);
     // Text that is no statement is the banner reader's to refuse.
     if (std::holds_alternative<OraError>(tokenized)) {
         return std::nullopt;
     }
     const Tokens& tokens = std::get<Tokens>(tokenized);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].is_word("FROM")) {
-            if (!names_users_view(tokens, i + 1)) {
-                return std::nullopt;
-            }
-            return parse(tokens);
+    for (const auto& [name, view] :
+         {std::pair{"DBA_USERS", View::dba_users}, std::pair{"USER_USERS", View::user_users}}) {
+        if (reads_view(tokens, name)) {
+            return ParsedUserStatus{view, parse(tokens, view)};
         }
     }
     return std::nullopt;
 }
 
 std::optional<OraError> check_release(const UserStatusQuery& query, const Database& database) {
-    const int release = release_of(database);
+    const int release = major_release(database);
     for (Column column : query.columns) {
         if (release < first_release_with(column)) {
             return ora(904);
@@ -153,7 +138,7 @@ std::optional<OraError> check_release(const UserStatusQuery& query, const Databa
 }
 
 std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database,
-                          std::string_view username) {
+                          std::string_view username, Seconds at) {
     const auto found = database.accounts.find(std::string(username));
     if (found == database.accounts.end()) {
         return {};
@@ -166,7 +151,7 @@ std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database
                 row.texts.emplace_back(found->first);
                 break;
             case Column::account_status:
-                row.texts.emplace_back(account_status(account));
+                row.texts.emplace_back(account_status(account, in_rollover(database, account, at)));
                 break;
             case Column::authentication_type:
                 row.texts.emplace_back(authentication_type(account));
@@ -184,16 +169,20 @@ std::vector<Row> evaluate(const UserStatusQuery& query, const Database& database
     return {row};
 }
 
-std::string account_status(const Account& account) {
-    std::string expiry = account.expired ? "EXPIRED" : account.expires_soon ? "EXPIRED(GRACE)" : "";
-    std::string lock = !account.locked ? "" : account.lock_timed ? "LOCKED(TIMED)" : "LOCKED";
-    if (expiry.empty() && lock.empty()) {
-        return "OPEN";
+std::string account_status(const Account& account, bool in_rollover) {
+    std::string status = account.expired ? "EXPIRED" : account.expires_soon ? "EXPIRED(GRACE)" : "";
+    if (account.locked) {
+        status += status.empty() ? "" : " & ";
+        status += account.lock_timed ? "LOCKED(TIMED)" : "LOCKED";
     }
-    if (expiry.empty() || lock.empty()) {
-        return expiry + lock;
+    if (status.empty()) {
+        status = "OPEN";
     }
-    return expiry + " & " + lock;
+    if (in_rollover) {
+        status += " & IN ROLLOVER";
+    }
+    // The column is 32 characters wide: the longest status is cut to fit.
+    return status.substr(0, kStatusWidth);
 }
 
 }  // namespace ocisim

@@ -1,7 +1,7 @@
 #pragma once
 
-// The one query the stand-in answers: the release probe over the banner
-// view, `select to_number(substr(banner, instr(banner, '<c>') - n, len))
+// The release probe over the banner view,
+// `select to_number(substr(banner, instr(banner, '<c>') - n, len))
 // from sys.v_$version where banner like '<pattern>'`, evaluated with Oracle's
 // rules for each function.
 

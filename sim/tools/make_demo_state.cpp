@@ -35,12 +35,16 @@ Account password_account(const std::string& database, const std::string& name,
     return account;
 }
 
-Database database(const std::string& alias, std::vector<std::string> banners,
+Database database(const std::string& alias, std::vector<std::string> banners, std::string version,
                   const std::string& administrator, bool administrator_reads_view) {
     Database db;
     db.banners = std::move(banners);
-    // Every account stays in the default profile, for an administrator to move.
+    db.version = std::move(version);
     db.profiles["APP_USERS"] = {};
+    // An application's account, in the profile for applications; every other account
+    // stays in the default profile, for an administrator to move.
+    Account& application = db.accounts["APP_USER"] = password_account(alias, "APP_USER", "app");
+    application.profile = "APP_USERS";
     db.accounts["SCOTT"] = password_account(alias, "SCOTT", "tiger");
     Account& dba = db.accounts[administrator] = password_account(alias, administrator, "manager");
     dba.may_alter_users = true;
@@ -70,7 +74,8 @@ int main(int argc, char** argv) {
     ocisim::State state;
     state.default_alias = "DEMO";
 
-    Database demo = database("DEMO", release19, "SYSTEM", true);
+    // Older than the release update 19.12, which brought password rollover to release 19.
+    Database demo = database("DEMO", release19, "19.3.0.0.0", "SYSTEM", true);
     demo.external_account = "OPS$ALICE";
     demo.accounts["OPS$ALICE"].identification = "external";
     demo.accounts["GUSER"].identification = "global";
@@ -80,8 +85,17 @@ int main(int argc, char** argv) {
     state.databases["ORA7"] = database(
         "ORA7",
         {"Oracle7 Server Release 7.3.4.0.0 - Production", "PL/SQL Release 2.3.4.0.0 - Production"},
-        "SYSTEM", true);
-    state.databases["NOVIEW"] = database("NOVIEW", release19, "NOVIEW_DBA", false);
+        "7.3.4.0.0", "SYSTEM", true);
+    state.databases["NOVIEW"] = database("NOVIEW", release19, "19.3.0.0.0", "NOVIEW_DBA", false);
+
+    // Its applications' changed passwords roll over: the one before signs in for a day.
+    Database demo21 = database("DEMO21",
+                               {"Oracle Database 21c Enterprise Edition Release 21.0.0.0.0 - "
+                                "Production",
+                                "PL/SQL Release 21.0.0.0.0 - Production"},
+                               "21.3.0.0.0", "SYSTEM", true);
+    demo21.profiles["APP_USERS"].password_rollover_time = 1;
+    state.databases["DEMO21"] = std::move(demo21);
 
     const std::string text = ocisim::state_to_json(state).dump(2) + "\n";
     if (argc < 2) {

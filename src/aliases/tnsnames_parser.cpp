@@ -253,7 +253,9 @@ private:
         return true;
     }
 
-    // (NAME = VALUE): the value nested pairs, a simple value, or nothing.
+    // (NAME = VALUE): the value nested pairs, a simple value, or nothing. Or names
+    // without a value, (NAME) or (NAME, NAME...), which the client's NV grammar reads as
+    // well, as in (ADDRESS = (protocol_address_information)).
     bool Pair() {
         const NestingLevel level(depth_);
         if (depth_ > kMaxNesting) {
@@ -264,6 +266,9 @@ private:
             return false;
         }
         tokens_.Take();
+        if (NextContinues(Token::Kind::Close) || NextContinues(Token::Kind::Comma)) {
+            return BareNames();
+        }
         if (!NextContinues(Token::Kind::Equals)) {
             return false;
         }
@@ -274,6 +279,22 @@ private:
             }
         } else if (!SimpleValue()) {
             return false;
+        }
+        if (!NextContinues(Token::Kind::Close)) {
+            return false;
+        }
+        tokens_.Take();
+        return true;
+    }
+
+    // The rest of (NAME, NAME...) after its first name.
+    bool BareNames() {
+        while (NextContinues(Token::Kind::Comma)) {
+            tokens_.Take();
+            if (!NextIsPiece()) {
+                return false;
+            }
+            tokens_.Take();
         }
         if (!NextContinues(Token::Kind::Close)) {
             return false;

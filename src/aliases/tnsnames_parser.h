@@ -27,9 +27,9 @@ using TnsNamesVisitor = std::function<bool(TnsNamesEntry::Kind, std::string_view
 // begins with a name in the first column of a line and runs up to the next
 // thing in a first column that is not a parenthesis; an indented name
 // continues the entry before it. The value is (NAME = VALUE) pairs, nested,
-// or an Easy Connect string. An entry that is not well formed is left out,
-// and reading goes on with the next. Linear in the length of the text; never
-// reads past it.
+// among them names without a value such as (NAME), or an Easy Connect string. An entry that is not
+// well formed is left out, and reading goes on with the next. Linear in the length of the text;
+// never reads past it.
 void ReadTnsNames(std::string_view text, const TnsNamesVisitor& visit);
 std::vector<TnsNamesEntry> ParseTnsNames(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/desktop_session.h"
+#include "app/seatless_wayland.h"
 #include "app/shutdown_limit.h"
 #include "app/zel_app.h"
 #include "hardening/process_hardening.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = app::RefuseWithoutDesktopSession(argc, argv)) {
         return *status;
     }
+    app::AvoidQtsSeatlessTextInput(argc, argv);
     CZelApp application(argc, argv);
     (void)application.InitInstance();
     // The settings are saved; what remains is the platform's own teardown.

@@ -5,16 +5,22 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 #include "base/regular_file.h"
+#include "desktop/trusted_path.h"
 
 namespace desktop {
 
 namespace {
+
+// The file holds four short values; one larger than this was not written by
+// this program, and reading it whole could take as long and as much memory as
+// it is large.
+constexpr std::size_t kLargestProfile = std::size_t{1} << 20;
 
 // Whether path itself (not a link's target) is the regular file device/inode.
 bool IsTheFile(const QByteArray& path, dev_t device, ino_t inode) {
@@ -23,19 +29,20 @@ bool IsTheFile(const QByteArray& path, dev_t device, ino_t inode) {
            info.st_ino == inode;
 }
 
-// The path the link at path ends at, or path itself when it is no link.
-QString ResolvedPath(const QString& path) {
-    struct stat info {};
-    if (lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return path;
+// A file that root saves for its user, as sudo with the user's HOME does, stays
+// the user's, as editors keep it: the owner and group where the process may set
+// them, else the group alone.
+void KeepOwner(int fd, const struct stat& fresh, const ProfileFile& old) {
+    if ((fresh.st_uid != old.owner || fresh.st_gid != old.group) &&
+        fchown(fd, old.owner, old.group) != 0) {
+        (void)fchown(fd, static_cast<uid_t>(-1), old.group);
     }
-    return QFileInfo(path).canonicalFilePath();
 }
 
-// Writes content to a new file beside target with the given permissions; its
-// path and what it is, or nullopt.
+// Writes content to a new file beside target with the owner and permissions of
+// old; its path and what it is, or nullopt.
 std::optional<ProfileFile> WriteBeside(const QByteArray& target, const QByteArray& content,
-                                       mode_t mode) {
+                                       const ProfileFile& old) {
     QByteArray name = target + ".XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -43,9 +50,13 @@ std::optional<ProfileFile> WriteBeside(const QByteArray& target, const QByteArra
     }
     QFile file;
     struct stat info {};
-    const bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-                         file.write(content) == content.size() && file.flush() &&
-                         fchmod(fd, mode & 07777) == 0 && fsync(fd) == 0 && fstat(fd, &info) == 0;
+    bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+                   file.write(content) == content.size() && file.flush() && fstat(fd, &info) == 0;
+    if (written) {
+        // The owner first: a change of owner clears the set-id bits of the mode.
+        KeepOwner(fd, info, old);
+        written = fchmod(fd, old.mode & 07777) == 0 && fsync(fd) == 0 && fstat(fd, &info) == 0;
+    }
     if (file.isOpen()) {
         file.close();
     } else {
@@ -55,7 +66,13 @@ std::optional<ProfileFile> WriteBeside(const QByteArray& target, const QByteArra
         unlink(name.constData());
         return std::nullopt;
     }
-    return ProfileFile{QFile::decodeName(name), {}, info.st_dev, info.st_ino, info.st_mode};
+    return ProfileFile{QFile::decodeName(name),
+                       {},
+                       info.st_dev,
+                       info.st_ino,
+                       info.st_mode,
+                       info.st_uid,
+                       info.st_gid};
 }
 
 // After the new file and the target have changed names in one step, fresh names
@@ -77,12 +94,16 @@ void SettleExchange(const QByteArray& fresh, const QByteArray& target, const Pro
 }  // namespace
 
 std::optional<ProfileFile> ReadProfileFile(const QString& path) {
-    const base::RegularFile file(QFile::encodeName(path).toStdString());
-    std::string content;
-    if (!file.Id() || file.Read(base::kNoSizeLimit, content) != base::RegularFile::Outcome::Read) {
+    const std::optional<QByteArray> trusted = TrustedPath(QFile::encodeName(path));
+    if (!trusted) {
         return std::nullopt;
     }
-    ProfileFile profile{ResolvedPath(path),
+    const base::RegularFile file(trusted->toStdString());
+    std::string content;
+    if (!file.Id() || file.Read(kLargestProfile, content) != base::RegularFile::Outcome::Read) {
+        return std::nullopt;
+    }
+    ProfileFile profile{QFile::decodeName(*trusted),
                         QByteArray(content.data(), static_cast<qsizetype>(content.size())),
                         file.Id()->device, file.Id()->inode, 0};
     // The permissions a save carries over are those of the file read. When the
@@ -93,6 +114,8 @@ std::optional<ProfileFile> ReadProfileFile(const QString& path) {
     if (IsTheFile(resolved, profile.device, profile.inode) &&
         lstat(resolved.constData(), &info) == 0) {
         profile.mode = info.st_mode;
+        profile.owner = info.st_uid;
+        profile.group = info.st_gid;
     } else {
         profile.path.clear();
     }
@@ -106,7 +129,7 @@ void ReplaceProfileFile(const ProfileFile& file, const QByteArray& content) {
     if (file.path.isEmpty() || faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
         return;
     }
-    const std::optional<ProfileFile> written = WriteBeside(target, content, file.mode);
+    const std::optional<ProfileFile> written = WriteBeside(target, content, file);
     if (!written) {
         return;
     }

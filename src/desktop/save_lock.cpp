@@ -24,6 +24,9 @@ constexpr std::chrono::milliseconds kRetryInterval(10);
 // A lock older than this is taken over even when its process seems alive, as
 // QLockFile does by default: the pid has most likely been given to another one.
 constexpr std::chrono::seconds kStaleAge(30);
+// A lock whose time lies further ahead than clocks drift apart was not made now,
+// whatever its process: taken over, or a wrong clock would lose every save.
+constexpr std::chrono::minutes kMostAhead(1);
 // More than a lock ever holds.
 constexpr qsizetype kLargestLock = 4096;
 
@@ -40,8 +43,8 @@ QByteArray LockContent() {
            QCoreApplication::applicationName().toUtf8() + '\n' + HostName() + '\n';
 }
 
-// Whether the lock in fd was left by a process of this host that has gone, or
-// is older than any save.
+// Whether the lock in fd was left by a process of this host that has gone, is
+// older than any save, or says it was taken in the future.
 bool LeftBehind(int fd, const struct stat& info) {
     QByteArray content(kLargestLock, Qt::Uninitialized);
     const ssize_t size = read(fd, content.data(), static_cast<size_t>(content.size()));
@@ -56,7 +59,18 @@ bool LeftBehind(int fd, const struct stat& info) {
     }
     const auto modified = std::chrono::system_clock::time_point(
         std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec));
-    return std::chrono::system_clock::now() - modified > kStaleAge;
+    const auto now = std::chrono::system_clock::now();
+    return now - modified > kStaleAge || modified - now > kMostAhead;
+}
+
+// A live holder keeps its lock under an exclusive flock. Anyone who may read the
+// file can hold a shared one, which holds nothing: were it to count, a reader
+// would have every save lost. Two takers that both find a lock so read may both
+// go on, which loses no more than a save, as a save replaces only the file it
+// read.
+bool Unheld(int fd) {
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 ||
+           (errno == EWOULDBLOCK && flock(fd, LOCK_SH | LOCK_NB) == 0);
 }
 
 // Removes the lock at path when it is a regular file that nobody holds and
@@ -70,10 +84,10 @@ bool RemoveIfLeftBehind(const QByteArray& path) {
     }
     struct stat info {};
     struct stat now {};
-    const bool removed = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                         flock(fd, LOCK_EX | LOCK_NB) == 0 && LeftBehind(fd, info) &&
-                         lstat(path.constData(), &now) == 0 && now.st_dev == info.st_dev &&
-                         now.st_ino == info.st_ino && unlink(path.constData()) == 0;
+    const bool removed = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && Unheld(fd) &&
+                         LeftBehind(fd, info) && lstat(path.constData(), &now) == 0 &&
+                         now.st_dev == info.st_dev && now.st_ino == info.st_ino &&
+                         unlink(path.constData()) == 0;
     close(fd);
     return removed;
 }

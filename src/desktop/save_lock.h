@@ -9,8 +9,10 @@ namespace desktop {
 // The lock a save of the settings holds on "<file>.lock". It is the lock
 // QLockFile takes, in the same form (a file made with O_EXCL holding the pid,
 // the application and the host on three lines, under flock), so a save and a
-// QSettings of another program on the same file keep out of each other's way;
-// one left by a process that has gone is taken over, as QLockFile does.
+// QSettings of another program on the same file keep out of each other's way.
+// A lock that no one holds under an exclusive flock is taken over when its
+// process is not alive on this host, when it is older than 30 seconds, or when
+// its time lies more than a minute ahead; otherwise it is waited for.
 //
 // Unlike QLockFile it never waits beyond its own deadline, whatever is at the
 // path: a folder, a FIFO or a link there is never opened, only waited out.

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QVariant>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -23,10 +22,11 @@ namespace desktop {
 namespace {
 
 // The only values ever kept, all in one section.
-constexpr QLatin1String kDatabaseKey("Settings/database");
-constexpr QLatin1String kDbaAccountKey("Settings/dba_account");
-constexpr QLatin1String kExpandKey("Settings/expand");
-constexpr QLatin1String kEnableAdvancedKey("Settings/EnableAdvanced");
+constexpr QLatin1String kSection("Settings");
+constexpr QLatin1String kDatabaseKey("database");
+constexpr QLatin1String kDbaAccountKey("dba_account");
+constexpr QLatin1String kExpandKey("expand");
+constexpr QLatin1String kEnableAdvancedKey("EnableAdvanced");
 
 // How long a save waits for a lock that another writer holds before it is lost.
 constexpr std::chrono::milliseconds kLockWait(200);
@@ -46,17 +46,12 @@ void CreateWhenMissing(const QString& file) {
     }
 }
 
-QVariant Read(const QString& file, QLatin1String key) {
-    CreateWhenMissing(file);
-    const std::optional<ProfileFile> profile = ReadProfileFile(file);
-    return profile ? IniValue(profile->content, key) : QVariant();
-}
-
 // Only a plain text counts: a list or any other kind stored under the name is
 // not a text and reads as absent.
 QString Text(const QString& file, QLatin1String key) {
-    const QVariant value = Read(file, key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    CreateWhenMissing(file);
+    const std::optional<ProfileFile> profile = ReadProfileFile(file);
+    return profile ? IniText(profile->content, kSection, key).value_or(QString()) : QString();
 }
 
 // A 32-bit unsigned number, as the registry kept it; an ini file keeps it as
@@ -69,7 +64,7 @@ std::optional<std::uint32_t> Number(const QString& file, QLatin1String key) {
 
 // Stores one value under the save lock, replacing the file with the whole of it
 // rewritten; a write that fails at any step leaves the file as it was.
-void Write(const QString& file, QLatin1String key, const QVariant& value) {
+void Write(const QString& file, QLatin1String key, const QString& text) {
     CreateWhenMissing(file);
     SaveLock lock;
     if (!lock.Take(file + QStringLiteral(".lock"), kLockWait)) {
@@ -79,7 +74,8 @@ void Write(const QString& file, QLatin1String key, const QVariant& value) {
     if (!profile) {
         return;
     }
-    if (const std::optional<QByteArray> rewritten = IniWithValue(profile->content, key, value)) {
+    if (const std::optional<QByteArray> rewritten =
+            IniWithText(profile->content, kSection, key, text)) {
         ReplaceProfileFile(*profile, *rewritten);
     }
 }
@@ -114,7 +110,7 @@ bool SettingsStore::Expanded() const {
 }
 
 void SettingsStore::SetExpanded(bool advanced) {
-    Write(file_, kExpandKey, advanced ? 1 : 0);
+    Write(file_, kExpandKey, advanced ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool SettingsStore::AdvancedBarred() const {

@@ -65,6 +65,9 @@ bool SaidWhyNotRead(Result read, const SecretLineReader& reader, const char* inp
             console.err << kErrorPrefix << "the " << name << position << " is longer than "
                         << SecretLineReader::kMaxLine << " bytes\n";
             break;
+        case Result::HoldsNul:
+            console.err << kErrorPrefix << "the " << name << position << " holds a NUL byte\n";
+            break;
     }
     return true;
 }

@@ -29,17 +29,24 @@ SecretLineReader::Result SecretLineReader::Read(std::string& into) {
     into.reserve(kMaxLine + 1);
     account::LockPages(into);
     bool any = false;
+    // A NUL would end the password early wherever it is taken as a C string; a line too
+    // long is refused as that first.
+    bool holdsNul = false;
+    const auto finish = [&] {
+        if (holdsNul) {
+            account::WipeText(into);
+            return Result::HoldsNul;
+        }
+        DropCarriageReturn(into);
+        return Result::Line;
+    };
     for (;;) {
         if (begin_ == end_ && !Fill()) {
             if (error_ != 0) {
                 account::WipeText(into);
                 return Result::Failed;
             }
-            if (!any) {
-                return Result::Ended;
-            }
-            DropCarriageReturn(into);
-            return Result::Line;
+            return any ? finish() : Result::Ended;
         }
         char* const start = buffer_.data() + begin_;
         const std::size_t available = end_ - begin_;
@@ -52,14 +59,14 @@ SecretLineReader::Result SecretLineReader::Read(std::string& into) {
             begin_ = end_ = 0;
             return Result::TooLong;
         }
+        holdsNul = holdsNul || std::memchr(start, '\0', taken) != nullptr;
         account::AppendSecret(into, std::string_view(start, taken));
         any = true;
         const std::size_t consumed = lineFeed == nullptr ? taken : taken + 1;
         account::WipeBytes(start, consumed);
         begin_ += consumed;
         if (lineFeed != nullptr) {
-            DropCarriageReturn(into);
-            return Result::Line;
+            return finish();
         }
     }
 }

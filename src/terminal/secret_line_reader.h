@@ -16,7 +16,7 @@ public:
     // /dev/zero is refused after a page and not kept.
     static constexpr std::size_t kMaxLine = 4096;
 
-    enum class Result { Line, Ended, TooLong, Failed };
+    enum class Result { Line, Ended, TooLong, HoldsNul, Failed };
 
     // With `stripCarriageReturn`, one CR before a line feed, or at the end of the input, is
     // not part of the line, as a file written on Windows ends its lines with CR LF.
@@ -26,7 +26,8 @@ public:
     SecretLineReader& operator=(const SecretLineReader&) = delete;
 
     // Reads up to a line feed, which is not kept, into `into`, wiped first. A last line
-    // without a line feed still counts. Anything but a line leaves `into` empty.
+    // without a line feed still counts; one that holds a NUL byte does not. Anything but
+    // a line leaves `into` empty.
     Result Read(std::string& into);
     // The errno of a failed read.
     int Error() const { return error_; }

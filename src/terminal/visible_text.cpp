@@ -38,10 +38,18 @@ std::size_t CharacterLength(std::string_view text) {
     return length;
 }
 
-// U+0080 to U+009F, the C1 controls, are encoded as C2 80 to C2 9F.
-bool IsC1Control(std::string_view character) {
-    return character.size() == 2 && static_cast<std::uint8_t>(character[0]) == 0xC2 &&
-           static_cast<std::uint8_t>(character[1]) <= 0x9F;
+// Characters that make a printed line read as something else: the C1 controls U+0080 to
+// U+009F (C2 80 to C2 9F); the line and paragraph separators and the bidirectional
+// embeddings and overrides U+2028 to U+202E (E2 80 A8 to E2 80 AE); the bidirectional
+// isolates U+2066 to U+2069 (E2 81 A6 to E2 81 A9).
+bool IsMisleading(std::string_view character) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(character[i]); };
+    if (character.size() == 2) {
+        return byte(0) == 0xC2 && byte(1) <= 0x9F;
+    }
+    return character.size() == 3 && byte(0) == 0xE2 &&
+           ((byte(1) == 0x80 && byte(2) >= 0xA8 && byte(2) <= 0xAE) ||
+            (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9));
 }
 
 void AppendEscaped(std::string& into, std::string_view bytes) {
@@ -71,7 +79,7 @@ std::string VisibleText(std::string_view text) {
         } else if ((length = CharacterLength(text)) == 0) {
             length = 1;
             AppendEscaped(shown, text.substr(0, 1));
-        } else if (IsC1Control(text.substr(0, length))) {
+        } else if (IsMisleading(text.substr(0, length))) {
             AppendEscaped(shown, text.substr(0, length));
         } else {
             shown.append(text.substr(0, length));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -47,7 +48,10 @@ CTWKErrorCodeWindow::CTWKErrorCodeWindow(QWidget* parent)
 CTWKErrorCodeWindow::~CTWKErrorCodeWindow() = default;
 
 void CTWKErrorCodeWindow::SetOracleError(std::int32_t code, const QString& text) {
-    ui::SetPlainText(*form_->IDC_ERROR_CODE, text);
+    errorText_ = text;
+    ShowTextWrappedAt(form_->IDC_ERROR_CODE->width());
+    // Read out as given, without the line breaks the dialog adds.
+    form_->IDC_ERROR_CODE->setAccessibleName(text);
     form_->IDC_ERROR_LINK->SetLinkTarget(QString::fromStdString(product::ErrorPageAddress(code)));
 }
 
@@ -64,6 +68,12 @@ void CTWKErrorCodeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void CTWKErrorCodeWindow::ShowTextWrappedAt(int width) {
+    QLabel& label = *form_->IDC_ERROR_CODE;
+    shownText_ = ui::WrappedText(errorText_, QFontMetricsF(label.font()), width);
+    ui::SetPlainText(label, shownText_.Shown());
+}
+
 // The text area keeps the form's size for a text that fits it, so a short
 // error looks as it always has. A longer text makes the area, its group and
 // the dialog taller, moving the link and OK down with them, until the dialog
@@ -72,11 +82,10 @@ void CTWKErrorCodeWindow::showEvent(QShowEvent* event) {
 void CTWKErrorCodeWindow::FitToText() {
     QLabel& text = *form_->IDC_ERROR_CODE;
     const QRect area = text.geometry();
-    const int contentWidth = std::max(area.width(), text.minimumSizeHint().width());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int contentWidth = std::max(area.width(), shownText_.Width());
     const bool tooWide = contentWidth > area.width();
-    const int needed =
-        text.heightForWidth(contentWidth) +
-        (tooWide ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0);
+    const int needed = text.heightForWidth(contentWidth) + (tooWide ? scrollBar : 0);
 
     const QWidget& owner = parentWidget() != nullptr ? *parentWidget()->window() : *this;
     const int screenRoom =
@@ -97,6 +106,12 @@ void CTWKErrorCodeWindow::FitToText() {
         text.setGeometry(shown);
         return;
     }
+    // The lines give room to a vertical scroll bar, and Qt breaks none wider
+    // than the area at a place of its own.
+    if (needed > shown.height()) {
+        ShowTextWrappedAt(area.width() - scrollBar);
+    }
+    text.setMinimumWidth(shownText_.Width());
     auto* scrolling = new QScrollArea(this);
     scrolling->setObjectName(QStringLiteral("errorTextArea"));
     scrolling->setFrameShape(QFrame::NoFrame);
@@ -114,14 +129,12 @@ void CTWKErrorCodeWindow::CopyMessage() const {
     const QLabel& text = *form_->IDC_ERROR_CODE;
     QString copied;
     if (text.hasSelectedText()) {
-        copied = text.selectedText();
-        copied.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
-            .replace(QChar::LineSeparator, QLatin1Char('\n'));
+        copied = shownText_.TextOf(text.selectionStart(), text.selectedText().size());
     } else {
         // Laid out as a desktop message box copies itself, for pasting into a ticket.
         const QString rule = QStringLiteral("---------------------------\n");
         copied = rule + windowTitle() + u'\n' + rule + form_->errorGroup->title() + u'\n' +
-                 text.text() + u'\n' + rule + form_->IDOK->text() + u'\n' + rule;
+                 errorText_ + u'\n' + rule + form_->IDOK->text() + u'\n' + rule;
     }
     QGuiApplication::clipboard()->setText(copied);
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "ui/group_box_style.h"
 #include "ui/gtk_shell_modal.h"
 #include "ui/own_title_bar.h"
 
@@ -111,6 +112,7 @@ void UseFormFont(QWidget& dialog) {
 
 void FixTemplateDialog(QDialog& dialog) {
     WidenToTexts(dialog);
+    PutGroupTitlesOnFrames(dialog);
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog.setFixedSize(dialog.size());

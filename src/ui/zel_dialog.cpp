@@ -23,6 +23,7 @@
 #include "ui/caps_lock_warning.h"
 #include "ui/dialog_units.h"
 #include "ui/error_code_window.h"
+#include "ui/group_box_style.h"
 #include "ui/own_title_bar.h"
 #include "ui/password_edit.h"
 #include "ui/plain_text.h"
@@ -164,6 +165,7 @@ void CZelDlg::CreateControls() {
     for (QGroupBox* group : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
         group->lower();
     }
+    ui::PutGroupTitlesOnFrames(*this);
 }
 
 void CZelDlg::DoDataExchange() {

@@ -166,8 +166,17 @@ const Shape kShapes[] = {
      "B = (DESCRIPTION = 10.0.0.5 (ADDRESS = (HOST = h)))\n"
      "C = (X = 1)\n",
      {A("C")}},
+    // The client's NV grammar reads a name without a value as a value of its own.
+    {"NamesWithoutAValue",
+     "BARE = (DESCRIPTION = (ADDRESS = (protocol_address_information)))\n"
+     "TOP = (X)\n"
+     "LIST = (DESCRIPTION = (X = (a, b, \"c d\")) (CONNECT_DATA = (SID = s)))\n"
+     "TRAILING_COMMA = (X = (a, ))\n"
+     "LEADING_COMMA = (X = (, a))\n"
+     "EMPTY = (X = ())\n"
+     "OK = (X = 1)\n",
+     {A("BARE"), A("TOP"), A("LIST"), A("OK")}},
     {"PairsOutsideTheGrammar",
-     "NO_VALUE_SIGN = (X)\n"
      "NO_NAME = (= 1)\n"
      "SPACE_IN_VALUE = (X = a b)\n"
      "TWO_SIGNS = (X == 1)\n"

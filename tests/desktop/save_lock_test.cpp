@@ -1,6 +1,8 @@
 #include "desktop/save_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -48,6 +51,62 @@ TEST(SaveLock, TakesOverALockLeftByAProcessThatHasGone) {
     left.close();
     desktop::SaveLock lock;
     EXPECT_TRUE(lock.Take(path, 0ms));
+}
+
+QByteArray HostName() {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// A lock left at path by pid on host, its time that far from now.
+void LeaveLock(const QString& path, qint64 pid, const QByteArray& host,
+               std::chrono::seconds fromNow) {
+    QFile left(path);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    left.write(QByteArray::number(pid) + "\nzel\n" + host + "\n");
+    left.close();
+    const struct timespec when { time(nullptr) + fromNow.count(), 0 };
+    const struct timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A lock whose process lives, here or on another host, is waited for; one
+// whose time lies more than a minute ahead is taken over whoever made it.
+TEST(SaveLock, TakesOverALockFromTheFutureWhoeverMadeIt) {
+    const struct {
+        const char* name;
+        QByteArray host;
+        std::chrono::seconds fromNow;
+        bool takenOver;
+    } rows[] = {
+        {"live, now", HostName(), 0s, false},
+        {"live, half a minute ahead", HostName(), 30s, false},
+        {"live, ten minutes ahead", HostName(), 600s, true},
+        {"another host, now", "elsewhere.example", 0s, false},
+        {"another host, a day ahead", "elsewhere.example", 86400s, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("zel.conf.lock"));
+        LeaveLock(path, getpid(), row.host, row.fromNow);
+        desktop::SaveLock lock;
+        EXPECT_EQ(lock.Take(path, 30ms), row.takenOver);
+    }
+}
+
+// Anyone who may read a lock can hold a shared flock on it; that holds no lock.
+TEST(SaveLock, TakesOverALeftLockThatSomeoneReads) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("zel.conf.lock"));
+    LeaveLock(path, 2147483647, HostName(), 0s);
+    const int reader = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(flock(reader, LOCK_SH), 0);
+    desktop::SaveLock lock;
+    EXPECT_TRUE(lock.Take(path, 30ms));
+    close(reader);
 }
 
 // Whatever is at the path, the wait ends on time and the thing is left alone.

@@ -153,6 +153,63 @@ TEST_F(SettingsStoreTest, WritesAndReadsWhatQSettingsReadsAndWrites) {
     }
 }
 
+// A value QSettings would deserialise, nested deep enough to overflow its stack,
+// reads as absent and is replaced by a save.
+TEST_F(SettingsStoreTest, ANestedVariantReadsAsAbsentAndASaveRepairsIt) {
+    QByteArray nested = "[Settings]\nEnableAdvanced=false\ndatabase=@Variant(";
+    for (int level = 0; level < 30000; ++level) {
+        nested += "\\0\\0\\0\\t\\0\\0\\0\\x1";
+    }
+    WriteFile(nested + ")\n");
+    desktop::SettingsStore store = Store();
+    EXPECT_EQ(store.Database(), QString());
+    EXPECT_TRUE(store.AdvancedBarred());
+    store.SetDatabase(QStringLiteral("DEMO"));
+    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\nEnableAdvanced=false\ndatabase=DEMO\n"));
+}
+
+// The file is read from the bytes read, so an administrator's bar holds and
+// saves land whatever the temporary folder is.
+TEST_F(SettingsStoreTest, NeedsNoTemporaryFolder) {
+    WriteFile("[Settings]\nEnableAdvanced=false\n");
+    const QString notAFolder = home_.filePath(QStringLiteral("not-a-folder"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    desktop::SettingsStore store = Store();
+    store.SetExpanded(true);
+    const bool barred = store.AdvancedBarred();
+    const bool expanded = store.Expanded();
+    before.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", before);
+    EXPECT_TRUE(barred);
+    EXPECT_TRUE(expanded);
+}
+
+// Four short values never fill a mebibyte: a larger file is none of ours, is not
+// read whole, and is left as it is. A sparse one shows the bound without the
+// disk it would take.
+TEST_F(SettingsStoreTest, AFileOverAMebibyteReadsAsDefaultsAndIsLeftAlone) {
+    const QByteArray values = "[Settings]\ndatabase=DEMO\nexpand=1\n";
+    for (const qint64 size : {qint64(1) << 20, (qint64(1) << 20) + 1, qint64(2) << 30}) {
+        SCOPED_TRACE(size);
+        WriteFile(values);
+        {
+            QFile file(FilePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.resize(size));
+        }
+        desktop::SettingsStore store = Store();
+        const bool fits = size <= (qint64(1) << 20);
+        EXPECT_EQ(store.Database(), fits ? QStringLiteral("DEMO") : QString());
+        store.SetExpanded(false);
+        QFile file(FilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), size);
+        EXPECT_EQ(file.read(values.size()),
+                  fits ? QByteArray("[Settings]\ndatabase=DEMO\nexpand=0\n") : values);
+    }
+}
+
 TEST_F(SettingsStoreTest, SeesValuesChangedOutsideWhileOpen) {
     const desktop::SettingsStore store = Store();
     EXPECT_FALSE(store.AdvancedBarred());
@@ -177,7 +234,8 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeCreatedReadsDefaultsAndLosesWrites) 
 TEST_F(SettingsStoreTest, ALineThatCannotBeReadDoesNotLoseWrites) {
     WriteFile("[Settings]\nexpand=1\na line without a value\n");
     Store().SetDatabase(QStringLiteral("DEMO"));
-    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\n"));
+    EXPECT_EQ(ReadFile(),
+              QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\na line without a value\n"));
 }
 
 // A save replaces the file, so its permissions must be carried over, and a link
@@ -206,6 +264,72 @@ TEST_F(SettingsStoreTest, ASaveThroughALinkKeepsTheLinkAndThePermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(QFileInfo(dotfile).path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
               QStringList{QStringLiteral("zel.conf")});
+}
+
+// Ids no account of the test machine needs to have.
+constexpr uid_t kSomeUser = 65534;
+constexpr uid_t kOtherUser = 54321;
+
+struct stat StatOf(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info;
+}
+
+// Root saving a user's profile (sudo with the user's HOME) leaves it the user's,
+// or the user's next save would be lost.
+TEST_F(SettingsStoreTest, ASaveKeepsTheFilesOwnerGroupAndMode) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the profile another owner";
+    }
+    WriteFile("[Settings]\nexpand=1\n");
+    ASSERT_EQ(chown(QFile::encodeName(FilePath()).constData(), kSomeUser, kOtherUser), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(FilePath()).constData(), 0640), 0);
+
+    Store().SetDatabase(QStringLiteral("DEMO"));
+
+    const struct stat after = StatOf(FilePath());
+    EXPECT_EQ(ReadFile(), QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\n"));
+    EXPECT_EQ(after.st_uid, kSomeUser);
+    EXPECT_EQ(after.st_gid, kOtherUser);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+// In a folder others may write, a link someone else put there must not make a
+// save rewrite some other file of this user's; the user's own links, and those
+// of the folder's owner, are followed. Root plays the user here, so that the
+// links can be given other owners.
+TEST_F(SettingsStoreTest, FollowsOnlyLinksOfTheUserOrOfTheFoldersOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a link another owner";
+    }
+    const QString folder = home_.filePath(QStringLiteral("Tarnwick"));
+    const QString mine = home_.filePath(QStringLiteral("my-other-file"));
+    for (const uid_t linkOwner : {kOtherUser, kSomeUser}) {
+        SCOPED_TRACE(linkOwner);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), kSomeUser, kSomeUser), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        {
+            QFile file(mine);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[Settings]\nexpand=1\n");
+        }
+        ASSERT_TRUE(QFile::link(mine, FilePath()));
+        ASSERT_EQ(lchown(QFile::encodeName(FilePath()).constData(), linkOwner, linkOwner), 0);
+
+        desktop::SettingsStore store = Store();
+        const bool followed = linkOwner == kSomeUser;
+        EXPECT_EQ(store.Expanded(), followed);
+        store.SetDatabase(QStringLiteral("DEMO"));
+
+        QFile file(mine);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), followed ? QByteArray("[Settings]\ndatabase=DEMO\nexpand=1\n")
+                                           : QByteArray("[Settings]\nexpand=1\n"));
+        EXPECT_TRUE(QFileInfo(FilePath()).isSymLink());
+    }
 }
 
 TEST_F(SettingsStoreTest, AProfileThatIsNoRegularFileReadsEmptyAndIsNeverWritten) {

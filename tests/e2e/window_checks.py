@@ -3,7 +3,9 @@ runs on: its pixels, and that closing it saves the settings.
 
 The window's client area is what counts: in simple mode it must end above the
 "Database Administrator" group, so the rows below the buttons show nothing but
-the window's background; in advanced mode the group's title shows there.
+the window's background; in advanced mode the group's title shows there. Each
+group box shown draws its frame's top line through its title, clear of the
+first item below.
 """
 
 import os
@@ -21,6 +23,10 @@ GROUP_TOP = 265
 TOGGLE = (11, 239, 60, 252)  # left, top, right, bottom (exclusive)
 BACKGROUND_AT = (2, 2)       # left of the "User Account" group, above it
 TOLERANCE = 8
+# Each group box's first row and the first row of the item below its title.
+GROUPS = (("User Account", 11, 29), ("Database Administrator", GROUP_TOP, 283))
+LINE_COLUMNS = range(200, 340)  # right of either title: only the top line crosses there
+TITLE_COLUMNS = range(16, 80)   # where both titles begin
 
 
 def fail(message):
@@ -100,6 +106,31 @@ def rows_below_buttons_drawn_on(image):
             if any(differs(image.pixel(x, y), background) for x in range(image.width))]
 
 
+def expect_titles_on_frames(image):
+    """The frame's top line of each group box the window shows runs within the
+    rows of its title, and a row stays clear between it and the item below."""
+    background = image.pixel(*BACKGROUND_AT)
+    for title, top, below in GROUPS:
+        if below > image.height:
+            continue
+        rows = range(top, below)
+        line = [y for y in rows
+                if all(differs(image.pixel(x, y), background) for x in LINE_COLUMNS)]
+        ink = [y for y in rows if y not in line
+               and any(differs(image.pixel(x, y), background) for x in TITLE_COLUMNS)]
+        if not ink:
+            fail("the title %s is not drawn on rows %d to %d" % (title, top, below - 1))
+        if not line:
+            fail("no frame line of %s runs through its title (rows %d to %d) above row %d"
+                 % (title, ink[0], ink[-1], below))
+        if line[0] < ink[0] or line[-1] > ink[-1]:
+            fail("the frame's top line of %s lies on rows %d to %d, its title on rows %d to %d"
+                 % (title, line[0], line[-1], ink[0], ink[-1]))
+        if line[-1] >= below - 1:
+            fail("the frame's top line of %s touches the item below it at row %d"
+                 % (title, below))
+
+
 def expect_window(grab, size, advanced, timeout=5):
     """Polls grab() for a drawn client area of `size`, then checks the rows
     below the buttons: plain in simple mode, the group's title in advanced."""
@@ -109,9 +140,8 @@ def expect_window(grab, size, advanced, timeout=5):
     while time.monotonic() < deadline:
         if (image.width, image.height) == size and painted(image):
             drawn = rows_below_buttons_drawn_on(image)
-            if advanced and any(y >= GROUP_TOP for y in drawn):
-                return
-            if not advanced and not drawn:
+            if (advanced and any(y >= GROUP_TOP for y in drawn)) or (not advanced and not drawn):
+                expect_titles_on_frames(image)
                 return
         time.sleep(0.05)
         image = grab()

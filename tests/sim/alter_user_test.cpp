@@ -123,27 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"locked", false}},
                 "x"}));
 
-struct Refused {
-    const char* label;
-    const char* statement;
-    sb4 code;
-};
-
-void PrintTo(const Refused& c, std::ostream* os) {
-    *os << c.label;
-}
-
 class AlterUserRefused : public SimTest, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(AlterUserRefused, LeavesTheStoreAlone) {
-    const auto& c = GetParam();
     ASSERT_EQ(attach("DEMO").status, OCI_SUCCESS);
     ASSERT_EQ(sign_in("system", "manager").status, OCI_SUCCESS);
-    const json before = read_state();
-    const Outcome ran = run(c.statement);
-    EXPECT_EQ(ran.status, OCI_ERROR);
-    EXPECT_EQ(ran.code, c.code) << ran.text;
-    EXPECT_EQ(read_state(), before);
+    expect_refused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

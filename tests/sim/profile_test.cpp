@@ -1,8 +1,6 @@
 // Profiles: every account is in one, an administrator moves it with ALTER USER's
 // PROFILE clause (alone or beside the other clauses), and DBA_USERS.PROFILE reads it.
 
-#include <filesystem>
-
 #include "sim_fixture.h"
 
 namespace simtest {
@@ -14,37 +12,15 @@ class ProfileTest : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        std::filesystem::copy_file(OCISIM_DEMO_STATE, state_path(),
-                                   std::filesystem::copy_options::overwrite_existing);
+        use_demo_state();
     }
 
     void sign_in_as(const std::string& alias, const std::string& user,
                     const std::string& password = "manager") {
-        close();
-        ASSERT_EQ(attach(alias).status, OCI_SUCCESS);
-        ASSERT_EQ(sign_in(user, password).status, OCI_SUCCESS);
+        ASSERT_EQ(connect(alias, user, password).status, OCI_SUCCESS);
     }
 
-    // DBA_USERS.PROFILE of `user`, or the error the query gives.
-    std::string profile_of(const std::string& user) {
-        const std::string query = "select profile from dba_users where username = :u";
-        EXPECT_EQ(prepare(query).status, OCI_SUCCESS);
-        bound_ = user;
-        OCIBind* bind = nullptr;
-        EXPECT_EQ(OCIBindByName(statement_, &bind, error_, reinterpret_cast<const OraText*>(":u"),
-                                2, bound_.data(), static_cast<sb4>(bound_.size()), SQLT_CHR,
-                                nullptr, nullptr, nullptr, 0, nullptr, OCI_DEFAULT),
-                  OCI_SUCCESS);
-        char value[40] = {};
-        OCIDefine* define = nullptr;
-        EXPECT_EQ(OCIDefineByPos(statement_, &define, error_, 1, value, sizeof value, SQLT_STR,
-                                 nullptr, nullptr, nullptr, OCI_DEFAULT),
-                  OCI_SUCCESS);
-        const Outcome fetched = execute(1);
-        return fetched.status == OCI_SUCCESS ? std::string(value) : fetched.text;
-    }
-
-    std::string bound_;
+    std::string profile_of(const std::string& user) { return user_column("profile", user); }
 };
 
 struct Applied {

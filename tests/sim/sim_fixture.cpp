@@ -24,6 +24,10 @@ void free_handle(T*& handle, ub4 type) {
 
 }  // namespace
 
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.label;
+}
+
 std::string verifier(const std::string& password, unsigned char salt_seed) {
     unsigned char salt[10];
     for (int i = 0; i < 10; ++i) {
@@ -79,6 +83,11 @@ void SimTest::TearDown() {
     ::unsetenv("OCISIM_STATE");
     ::unsetenv("OCISIM_LOG");
     std::filesystem::remove_all(folder_);
+}
+
+void SimTest::use_demo_state() const {
+    std::filesystem::copy_file(OCISIM_DEMO_STATE, state_path(),
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 void SimTest::write_state(const json& state) const {
@@ -174,6 +183,14 @@ Outcome SimTest::run(const std::string& text) {
     return prepared.status == OCI_SUCCESS ? execute(1) : prepared;
 }
 
+void SimTest::expect_refused(const Refused& refused) {
+    const json before = read_state();
+    const Outcome ran = run(refused.statement);
+    EXPECT_EQ(ran.status, OCI_ERROR);
+    EXPECT_EQ(ran.code, refused.code) << ran.text;
+    EXPECT_EQ(read_state(), before);
+}
+
 Outcome SimTest::sign_out() {
     return outcome(OCISessionEnd(service_, error_, session_, OCI_DEFAULT));
 }
@@ -192,6 +209,45 @@ void SimTest::close() {
     free_handle(server_, OCI_HTYPE_SERVER);
     free_handle(error_, OCI_HTYPE_ERROR);
     free_handle(env_, OCI_HTYPE_ENV);
+}
+
+Outcome SimTest::connect(const std::string& alias, const std::string& user,
+                         const std::string& password) {
+    close();
+    const Outcome attached = attach(alias);
+    return attached.status == OCI_SUCCESS ? sign_in(user, password) : attached;
+}
+
+std::string SimTest::first_text(const std::string& query,
+                                const std::vector<std::pair<std::string, std::string>>& binds) {
+    const Outcome prepared = prepare(query);
+    if (prepared.status != OCI_SUCCESS) {
+        return prepared.text;
+    }
+    // The client reads bound values when the statement runs: they must outlive the binds.
+    std::vector<std::pair<std::string, std::string>> bound = binds;
+    for (auto& [placeholder, value] : bound) {
+        OCIBind* bind = nullptr;
+        EXPECT_EQ(OCIBindByName(statement_, &bind, error_, bytes(placeholder),
+                                static_cast<sb4>(placeholder.size()), value.data(),
+                                static_cast<sb4>(value.size()), SQLT_CHR, nullptr, nullptr, nullptr,
+                                0, nullptr, OCI_DEFAULT),
+                  OCI_SUCCESS);
+    }
+    char value[64] = {};
+    OCIDefine* define = nullptr;
+    EXPECT_EQ(OCIDefineByPos(statement_, &define, error_, 1, value, sizeof value, SQLT_STR, nullptr,
+                             nullptr, nullptr, OCI_DEFAULT),
+              OCI_SUCCESS);
+    const Outcome fetched = execute(1);
+    if (fetched.status == OCI_NO_DATA) {
+        return "no row";
+    }
+    return fetched.status == OCI_SUCCESS ? std::string(value) : fetched.text;
+}
+
+std::string SimTest::user_column(const std::string& column, const std::string& user) {
+    return first_text("select " + column + " from dba_users where username = :u", {{":u", user}});
 }
 
 }  // namespace simtest

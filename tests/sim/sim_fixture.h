@@ -35,6 +35,15 @@ inline const std::string kVersionProbe =
     "select to_number(substr(banner, instr(banner, '.')-2, 2)) from sys.v_$version "
     "where banner like '%Oracle%Release%'";
 
+// A statement the database refuses, with the error it gives.
+struct Refused {
+    const char* label;
+    const char* statement;
+    oci::sb4 code;
+};
+
+void PrintTo(const Refused& c, std::ostream* os);
+
 struct Outcome {
     oci::sword status;
     oci::sb4 code = 0;  // from OCIErrorGet, record 1; 0 when it had none
@@ -52,6 +61,8 @@ protected:
     std::vector<std::string> log_lines() const;
     std::string folder() const { return folder_; }
     std::string state_path() const { return folder_ + "/state.json"; }
+    // The committed demo databases in place of the test's own.
+    void use_demo_state() const;
 
     // The steps of a connection; each gives the call's outcome.
     Outcome attach(const std::string& alias);
@@ -64,9 +75,22 @@ protected:
     Outcome execute(oci::ub4 iters, oci::ub4 mode = oci::OCI_DEFAULT);
     // prepare + execute with one iteration, for statements that are no query.
     Outcome run(const std::string& text);
+    // Runs the statement on the session signed in: it fails with its error, and the
+    // store stays as it was.
+    void expect_refused(const Refused& refused);
     Outcome sign_out();
     // Ends, detaches and frees whatever is still held.
     void close();
+    // A connection of its own: closes the one before, attaches and signs in; the sign-in's
+    // outcome, or the attach's where that failed.
+    Outcome connect(const std::string& alias, const std::string& user, const std::string& password);
+    // The first column of the query's first row, read as text on the session signed in,
+    // with each placeholder bound to its text; "no row", or the text of the error the
+    // query gives.
+    std::string first_text(const std::string& query,
+                           const std::vector<std::pair<std::string, std::string>>& binds = {});
+    // One column of DBA_USERS for `user`, as first_text reads it.
+    std::string user_column(const std::string& column, const std::string& user);
 
     Outcome outcome(oci::sword status) const;
 

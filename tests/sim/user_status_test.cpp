@@ -2,7 +2,6 @@
 // columns fetched as texts, answered from the store, refused as a database refuses it.
 
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "sim_fixture.h"
@@ -30,11 +29,6 @@ struct Column {
 
 class UserStatusTest : public SimTest {
 protected:
-    void use_demo_state() {
-        std::filesystem::copy_file(OCISIM_DEMO_STATE, state_path(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-
     void sign_in_as(const std::string& alias, const std::string& dba) {
         ASSERT_EQ(attach(alias).status, OCI_SUCCESS);
         ASSERT_EQ(sign_in(dba, "manager").status, OCI_SUCCESS);
@@ -126,6 +120,24 @@ TEST_F(UserStatusTest, CombinesExpiryAndLockAsTheViewDoes) {
         ASSERT_EQ(query("SCOTT").status, OCI_SUCCESS);
         EXPECT_EQ(columns_[0].text(), c.status);
     }
+}
+
+TEST_F(UserStatusTest, AnyoneReadsHisOwnRowFromUserUsers) {
+    use_demo_state();
+    ASSERT_EQ(connect("DEMO", "soon_user", "soon").status, OCI_SUCCESS_WITH_INFO);
+    EXPECT_EQ(first_text("select account_status from user_users"), "EXPIRED(GRACE)");
+    EXPECT_EQ(first_text("select to_char(expiry_date, 'YYYY-MM-DD') from sys.user_users"),
+              "2027-01-05");
+    EXPECT_EQ(first_text("select username from user_users"), "SOON_USER");
+    // The view shows neither the profile nor how the account is identified.
+    EXPECT_EQ(first_text("select profile from user_users"), "ORA-00904: invalid identifier");
+    EXPECT_EQ(first_text("select authentication_type from user_users"),
+              "ORA-00904: invalid identifier");
+    EXPECT_EQ(
+        first_text("select account_status from user_users where username = :u", {{":u", "SCOTT"}}),
+        "ORA-00900: invalid SQL statement");
+    ASSERT_EQ(connect("ORA7", "scott", "tiger").status, OCI_SUCCESS);
+    EXPECT_EQ(first_text("select account_status from user_users"), "ORA-00904: invalid identifier");
 }
 
 TEST_F(UserStatusTest, TheNameIsComparedExactlyAsStored) {

@@ -144,5 +144,32 @@ INSTANTIATE_TEST_SUITE_P(, OtherSelects,
                                            OtherSelect{"select 1", 900},
                                            OtherSelect{"select 'x from dual", 1756}));
 
+using InstanceVersion = SimTest;
+
+TEST_F(InstanceVersion, TellsTheReleaseUpdateTheBannerDoesNot) {
+    use_demo_state();
+    struct Case {
+        const char* alias;
+        const char* user;
+        const char* query;
+        const char* answer;
+    };
+    for (const Case& c : {
+             Case{"DEMO", "system", "select version_full from v$instance", "19.3.0.0.0"},
+             Case{"DEMO21", "system", "select version_full from sys.v_$instance", "21.3.0.0.0"},
+             // Release 18 brought the column.
+             Case{"ORA7", "system", "select version_full from v$instance",
+                  "ORA-00904: invalid identifier"},
+             // A form the stand-in does not evaluate.
+             Case{"DEMO", "system", "select version from v$instance",
+                  "ORA-00900: invalid SQL statement"},
+             Case{"NOVIEW", "noview_dba", "select version_full from v$instance",
+                  "ORA-00942: table or view does not exist"},
+         }) {
+        ASSERT_EQ(connect(c.alias, c.user, "manager").status, OCI_SUCCESS) << c.alias;
+        EXPECT_EQ(first_text(c.query), c.answer) << c.alias << ": " << c.query;
+    }
+}
+
 }  // namespace
 }  // namespace simtest

@@ -39,6 +39,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, VisibleTextTest, testing::Values(
     VisibleCase{"NulAndDelete", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
     VisibleCase{"C1ControlInUtf8", "\xC2\x9B" "2J \xC2\x85", "\\xc2\\x9b2J \\xc2\\x85"},
     VisibleCase{"FirstCharacterAfterC1", "\xC2\xA0", "\xC2\xA0"},
+    // Make a line read as something else: U+2028 U+2029 U+202A U+202E U+2066 U+2069.
+    VisibleCase{"SeparatorsOverridesAndIsolates",
+                "\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAA\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA9",
+                "\\xe2\\x80\\xa8\\xe2\\x80\\xa9\\xe2\\x80\\xaa\\xe2\\x80\\xae"
+                "\\xe2\\x81\\xa6\\xe2\\x81\\xa9"},
+    // Their neighbours U+2027 U+202F U+2065 U+206A are shown.
+    VisibleCase{"TheirNeighbours", "\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
+                "\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},
     VisibleCase{"LoneC1Byte", "\x9b" "2J", "\\x9b2J"},
     VisibleCase{"CutOffCharacter", "ab\xE2\x82", "ab\\xe2\\x82"},
     VisibleCase{"OverlongSlash", "\xC0\xAF", "\\xc0\\xaf"},

@@ -36,8 +36,8 @@ void DialogTest::Store(const char* entry, const QVariant& value) {
     QFile file(ProfilePath());
     const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
-    const std::optional<QByteArray> after = desktop::IniWithValue(
-        before, QStringLiteral("Settings/") + QString::fromLatin1(entry), value);
+    const std::optional<QByteArray> after = desktop::IniWithText(
+        before, QLatin1String("Settings"), QLatin1String(entry), value.toString());
     ASSERT_TRUE(after);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(*after), after->size());
@@ -45,10 +45,12 @@ void DialogTest::Store(const char* entry, const QVariant& value) {
 
 QVariant DialogTest::Stored(const char* entry) const {
     QFile file(ProfilePath());
-    return file.open(QIODevice::ReadOnly)
-               ? desktop::IniValue(file.readAll(),
-                                   QStringLiteral("Settings/") + QString::fromLatin1(entry))
-               : QVariant();
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const std::optional<QString> text =
+        desktop::IniText(file.readAll(), QLatin1String("Settings"), QLatin1String(entry));
+    return text ? QVariant(*text) : QVariant();
 }
 
 QString DialogTest::ProfilePath() const {
@@ -62,6 +64,14 @@ CZelDlg& DialogTest::Open() {
     return *dialog_;
 }
 
+QRect DialogTest::ShownArea() const {
+    QRect shown = dialog_->rect();
+    if (!dialog_->IsAdvanced()) {
+        shown.setBottom(Find("IDCANCEL")->geometry().bottom());
+    }
+    return shown;
+}
+
 QString DialogTest::Focused() const {
     QWidget* focus = dialog_->focusWidget();
     return focus != nullptr ? focus->objectName() : QString();
@@ -69,6 +79,12 @@ QString DialogTest::Focused() const {
 
 void DialogTest::ClickToggle() {
     QTest::mouseClick(Toggle(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+void DialogTest::SwitchMode(bool advanced) {
+    if (dialog_->IsAdvanced() != advanced) {
+        ClickToggle();
+    }
 }
 
 void DialogTest::ChoosePasswordType(int index) {

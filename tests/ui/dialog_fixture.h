@@ -36,6 +36,10 @@ public:
     // Constructs the dialog over the profile and shows it, which initialises it.
     CZelDlg& Open();
     CZelDlg& dialog() { return *dialog_; }
+    // The part of the form the window shows in its mode: the simple window ends
+    // below its buttons, and the administrator's group further down is what it
+    // leaves out.
+    QRect ShownArea() const;
 
     template <typename T = QWidget>
     T* Find(const char* name) const {
@@ -49,6 +53,8 @@ public:
     QString Focused() const;
 
     void ClickToggle();
+    // To advanced or simple mode with the toggle, unless the dialog is in it.
+    void SwitchMode(bool advanced);
     // What the user does with the password-type drop-down.
     void ChoosePasswordType(int index);
 

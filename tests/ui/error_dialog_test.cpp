@@ -14,10 +14,12 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <string>
 #include <vector>
 
 #include "db/oci_loader.h"
+#include "drawn_frames.h"
 #include "form_geometry.h"
 #include "ui/error_code_window.h"
 #include "ui/hyperlink.h"
@@ -62,6 +64,25 @@ QScrollArea* ScrollAreaOf(QLabel& text) {
     return viewport != nullptr ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
 }
 
+// The lines the label shows, as its text layout breaks them at its width.
+QStringList ShownLines(const QLabel& label) {
+    QTextOption option;
+    option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    QStringList lines;
+    for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label.font(), &label);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        lines.back() += u'\n';
+    }
+    return lines;
+}
+
 enum class Fit {
     AsToday,  // short enough to look as it always has
     Taller,   // the dialog grows to show it
@@ -84,7 +105,9 @@ TEST_P(ErrorDialogTextTest, ShowsTheWholeTextWithinTheScreen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
     auto* text = Child<QLabel>(dialog, "IDC_ERROR_CODE");
-    EXPECT_EQ(text->text(), c.text);
+    // The lines the dialog breaks itself are all that it adds.
+    EXPECT_EQ(QString(text->text()).remove(QChar::LineSeparator).toStdString(),
+              c.text.toStdString());
     // Tall enough for every wrapped line and wide enough for its widest word.
     EXPECT_GE(text->height(), text->heightForWidth(text->width()));
     EXPECT_GE(text->width(), text->minimumSizeHint().width());
@@ -93,6 +116,7 @@ TEST_P(ErrorDialogTextTest, ShowsTheWholeTextWithinTheScreen) {
     EXPECT_LE(dialog.frameGeometry().height(), screen.height());
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(LayoutFaults(dialog, dialog.rect()).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(FrameFaults(dialog, dialog.rect()).join(QLatin1Char('\n')).toStdString(), "");
 
     // The text, the link and OK follow each other down the dialog.
     const QWidget* area = text;
@@ -127,6 +151,46 @@ INSTANTIATE_TEST_SUITE_P(
                  Fit::Scrolls},
         TextCase{"TallerThanTheScreen", Lines(80), Fit::Scrolls}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// File names and the lists of them that the client loader reports stay whole:
+// a line ends only after a space or a comma, or where the text has its own break.
+TEST(ErrorDialog, BreaksLinesOnlyAfterSpacesAndCommas) {
+    QStringList releases;
+    for (const char* release : {"", ".23.1", ".21.1", ".19.1", ".18.1", ".12.1", ".11.1"}) {
+        releases << QStringLiteral("libclntsh.so") + QString::fromLatin1(release);
+    }
+    const QString texts[] = {
+        // As a machine without a client says it.
+        QString::fromStdString(db::ClientUnavailableText(
+            "tried " + releases.join(QStringLiteral(", ")).toStdString() +
+            "; libclntsh.so: cannot open shared object file: No such file or directory")),
+        MissingLibraryText(),
+        QStringLiteral("ORA-12154: could not resolve ") + releases.join(u','),
+    };
+    for (const QString& given : texts) {
+        SCOPED_TRACE(given.toStdString());
+        CTWKErrorCodeWindow dialog;
+        dialog.SetOracleError(0, given);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+        const QStringList lines = ShownLines(*Child<QLabel>(dialog, "IDC_ERROR_CODE"));
+        EXPECT_GT(lines.size(), given.count(u'\n') + 1);
+        QString read;
+        for (QString line : lines) {
+            const bool ownBreak = line.endsWith(u'\n');
+            // Where the dialog broke the line itself.
+            if (line.endsWith(QChar::LineSeparator)) {
+                line.chop(1);
+            }
+            EXPECT_TRUE(ownBreak || line.endsWith(u' ') || line.endsWith(u','))
+                << "a line ends in \"" << line.toStdString() << '"';
+            read += line;
+        }
+        read.chop(1);
+        EXPECT_EQ(read.toStdString(), given.toStdString());
+    }
+}
 
 TEST(ErrorDialog, GrowsToTheScreensHeightAndScrollsTheRest) {
     CTWKErrorCodeWindow dialog;
@@ -187,6 +251,30 @@ TEST(ErrorDialog, TextCanBeSelectedAndCtrlCCopiesTheWholeMessage) {
     ASSERT_FALSE(text->hasSelectedText());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), whole.toStdString());
+}
+
+TEST(ErrorDialog, CopiesAWrappedTextAsGivenWithoutTheBreaksItAdded) {
+    const QString given = MissingLibraryText();
+    CTWKErrorCodeWindow dialog;
+    dialog.SetOracleError(0, given);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    QTest::keyClick(&dialog, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(given));
+
+    // From the first line's start into the second.
+    auto* text = Child<QLabel>(dialog, "IDC_ERROR_CODE");
+    const int line = text->fontMetrics().height();
+    const QPoint second(text->width() / 2, line * 3 / 2);
+    QTest::mousePress(text, Qt::LeftButton, {}, QPoint(0, line / 2));
+    QTest::mouseMove(text, second);
+    QTest::mouseRelease(text, Qt::LeftButton, {}, second);
+    ASSERT_TRUE(text->selectedText().contains(QChar::LineSeparator));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_GT(copied.size(), text->selectedText().indexOf(QChar::LineSeparator));
+    EXPECT_TRUE(given.startsWith(copied)) << copied.toStdString();
 }
 
 }  // namespace

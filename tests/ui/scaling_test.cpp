@@ -69,16 +69,8 @@ TEST_F(DialogTest, MainDialogShowsEveryItemWholeInBothModes) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
     for (const bool advanced : {false, true}) {
         SCOPED_TRACE(advanced ? "advanced" : "simple");
-        if (dialog().IsAdvanced() != advanced) {
-            ClickToggle();
-        }
-        // The simple window ends below its buttons; the administrator's part
-        // further down is what it leaves out.
-        QRect shown = dialog().rect();
-        if (!advanced) {
-            shown.setBottom(Find("IDCANCEL")->geometry().bottom());
-        }
-        EXPECT_EQ(Faults(LayoutFaults(dialog(), shown)), "");
+        SwitchMode(advanced);
+        EXPECT_EQ(Faults(LayoutFaults(dialog(), ShownArea())), "");
         EXPECT_EQ(dialog().grab().devicePixelRatio(), RunScale());
     }
     // New Password's label takes the texts the password types give it.
