@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -14,10 +15,27 @@
 
 namespace ocisim {
 
+namespace {
+
+// Every alias is unknown without a store, and ORA-12154 alone does not say why.
+// Said once a process, as a client makes an environment per connection.
+void SayHowToNameTheStore() {
+    static std::once_flag said;
+    std::call_once(said, [] {
+        std::fputs(
+            "ocisim: OCISIM_STATE is not set, so the stand-in knows no database (ORA-12154).\n"
+            "Set it to a copy of sim/demo_state.json; `make demo` makes one and shows the line.\n",
+            stderr);
+    });
+}
+
+}  // namespace
+
 bool Simulator::reload() {
     const char* path = std::getenv("OCISIM_STATE");
     state_path = path != nullptr ? path : "";
     if (state_path.empty()) {
+        SayHowToNameTheStore();
         state = State{};
         return true;
     }

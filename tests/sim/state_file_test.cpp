@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "rerun_as_nobody.h"
 #include "state_folder_fixture.h"
@@ -116,7 +117,7 @@ TYPED_TEST(ChangesAtOnce, AreAllKept) {
             failures += this->sign_in("system", "manager").status == OCI_SUCCESS ? 0 : 1;
             // All begin their changes together once the parent lets them go.
             char go = 0;
-            (void)::read(start[0], &go, 1);
+            failures += ::read(start[0], &go, 1) < 0 ? 1 : 0;
             for (int a = 0; a < kAccountsEach; ++a) {
                 failures +=
                     this->run("alter user " + name(p, a) + " account lock").status == OCI_SUCCESS
@@ -178,10 +179,17 @@ TEST_F(StateFile, AnUnreadableStoreRefusesTheEnvironment) {
     EXPECT_EQ(OCIInitialize(OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr), OCI_ERROR);
 }
 
-TEST_F(StateFile, WithoutAStoreNoDatabaseIsKnown) {
+TEST_F(StateFile, WithoutAStoreNoDatabaseIsKnownAndStderrSaysOnceHowToNameOne) {
     ::unsetenv("OCISIM_STATE");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(OCIInitialize(OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr), OCI_SUCCESS);
     EXPECT_EQ(attach("DEMO").code, 12154);
+    EXPECT_EQ(OCIInitialize(OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr), OCI_SUCCESS);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::size_t first = said.find("OCISIM_STATE is not set");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.rfind("OCISIM_STATE is not set"), first) << said;
+    EXPECT_NE(said.find("sim/demo_state.json"), std::string::npos) << said;
 }
 
 }  // namespace
