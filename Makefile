@@ -4,20 +4,34 @@ WERROR   ?= OFF
 SANITIZE ?= OFF
 JOBS     ?= $(shell nproc)
 
-# The package lists of scripts/install-deps that each target needs. The demo
-# and the packages need no test, so they alone configure the build without
-# the tests and benchmarks.
-deps_demo    = build
-deps_package = build package
-deps_test    = build package test
-deps_lint    = $(deps_test) lint
+# The package lists of scripts/install-deps that each target needs: plain
+# `make` only what building needs.
+deps_all       = build
+deps_build     = build
+deps_configure = build
+deps_deps      = build
+deps_demo      = build
+deps_package   = build package
+deps_test      = build package test
+deps_lint      = $(deps_test) lint
 goals       := $(or $(MAKECMDGOALS),all)
 PURPOSES    := $(sort $(foreach goal,$(goals),$(or $(deps_$(goal)),build test)))
-TESTS       := $(if $(filter-out demo package,$(goals)),ON,OFF)
+
+# The tests and benchmarks are configured for the goals that run them and left
+# out for the demo and the packages. A plain build keeps what the build folder
+# was configured with, and leaves them out of a new one: building them needs
+# the test packages.
+ifneq ($(filter-out all build configure deps demo package clean,$(goals)),)
+TESTS := ON
+else ifeq ($(filter-out demo package clean,$(goals)),)
+TESTS := OFF
+else ifeq ($(wildcard $(BUILD)/CMakeCache.txt),)
+TESTS := OFF
+endif
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
               -DKEYTURN_WERROR=$(WERROR) -DKEYTURN_SANITIZE=$(SANITIZE) \
-              -DKEYTURN_BUILD_TESTS=$(TESTS) -DKEYTURN_BUILD_BENCHMARKS=$(TESTS)
+              $(if $(TESTS),-DKEYTURN_BUILD_TESTS=$(TESTS) -DKEYTURN_BUILD_BENCHMARKS=$(TESTS))
 
 .PHONY: all deps configure build test lint demo package bench clean
 

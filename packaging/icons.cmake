@@ -24,9 +24,9 @@ foreach(size ${KEYTURN_ICON_SIZES})
         VERBATIM)
     list(APPEND rendered_icons ${png})
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            COMPONENT keyturn)
+            COMPONENT zel)
 endforeach()
 add_custom_target(application_icons ALL DEPENDS ${rendered_icons})
 
 install(FILES ${KEYTURN_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME ${KEYTURN_APP_ID}.svg COMPONENT keyturn)
+        RENAME ${KEYTURN_APP_ID}.svg COMPONENT zel)

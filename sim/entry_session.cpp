@@ -212,7 +212,7 @@ sword OCIPasswordChange(OCISvcCtx* svchp, OCIError* errhp, const OraText* user_n
         // Proven against the store as it is now: another process may have changed the
         // password since this one read it.
         std::string name;
-        auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
+        auto failed = sim.commit(server->database, [&](State& next) -> std::optional<OraError> {
             Database* database = next.database(server->database);
             if (database == nullptr) {
                 return ora(3114);

@@ -276,7 +276,7 @@ sword change_database(Simulator& sim, ErrorHandle* error, const std::string& dat
     if (const auto* refused = std::get_if<OraError>(&parsed)) {
         return fail(error, *refused);
     }
-    auto failed = sim.commit([&](State& next) -> std::optional<OraError> {
+    auto failed = sim.commit(database, [&](State& next) -> std::optional<OraError> {
         Database* changed = next.database(database);
         if (changed == nullptr) {
             return ora(3114);

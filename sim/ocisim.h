@@ -38,8 +38,9 @@
 // Faults: a fault's skips and firings are both written back as they are
 // spent; a fault whose "times" is 0 or less never fires. A fault with status
 // OCI_SUCCESS_WITH_INFO on a call that fails by itself gives the call's own
-// error. Without OCISIM_STATE the store is empty; a store that cannot be read
-// makes environment creation fail with OCI_ERROR and a line on stderr.
+// error. Without OCISIM_STATE the store is empty, and stderr says once how to
+// name one; a store that cannot be read makes environment creation fail with
+// OCI_ERROR and a line on stderr.
 
 #define OCISIM_EXPORT __attribute__((visibility("default")))
 

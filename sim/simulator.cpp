@@ -6,14 +6,36 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
+
+#include "state_folder.h"
 
 namespace ocisim {
+
+namespace {
+
+// Every alias is unknown without a store, and ORA-12154 alone does not say why.
+// Said once a process, as a client makes an environment per connection.
+void SayHowToNameTheStore() {
+    static std::once_flag said;
+    std::call_once(said, [] {
+        std::fputs(
+            "ocisim: OCISIM_STATE is not set, so the stand-in knows no database (ORA-12154).\n"
+            "Set it to a copy of sim/demo_state.json; `make demo` makes one and shows the line.\n",
+            stderr);
+    });
+}
+
+}  // namespace
 
 bool Simulator::reload() {
     const char* path = std::getenv("OCISIM_STATE");
     state_path = path != nullptr ? path : "";
     if (state_path.empty()) {
+        SayHowToNameTheStore();
         state = State{};
         return true;
     }
@@ -38,6 +60,22 @@ std::optional<OraError> Simulator::commit(const Change& change) {
         return std::nullopt;
     }
     try {
+        if (is_state_folder(state_path)) {
+            // Locked in one order by every process, so two such changes never
+            // each hold what the other waits for.
+            std::vector<std::unique_ptr<StateFileLock>> locks;
+            for (const std::string& file : state_folder_files(state_path, state)) {
+                locks.push_back(std::make_unique<StateFileLock>(file));
+            }
+            const State before = load_state_folder(state_path);
+            State next = before;
+            if (auto refused = change(next)) {
+                return refused;
+            }
+            save_changed_parts(state_path, before, next);
+            state = std::move(next);
+            return std::nullopt;
+        }
         const StateFileLock lock(state_path);
         State next = load_state(state_path);
         if (auto refused = change(next)) {
@@ -50,6 +88,29 @@ std::optional<OraError> Simulator::commit(const Change& change) {
         return ora(29275);
     } catch (const std::exception& e) {
         return not_saved(state_path, e.what());
+    }
+}
+
+std::optional<OraError> Simulator::commit(const std::string& database, const Change& change) {
+    const std::string name = state.database_name(database);
+    if (state_path.empty() || !is_state_folder(state_path) || state.database(name) == nullptr) {
+        return commit(change);
+    }
+    const std::string file = database_file(state_path, name);
+    try {
+        const StateFileLock lock(file);
+        State next = state;
+        next.databases.at(name) = load_database_file(file, name);
+        if (auto refused = change(next)) {
+            return refused;
+        }
+        save_database_file(file, name, next.databases.at(name));
+        state.databases.at(name) = std::move(next.databases.at(name));
+        return std::nullopt;
+    } catch (const NotUtf8&) {
+        return ora(29275);
+    } catch (const std::exception& e) {
+        return not_saved(file, e.what());
     }
 }
 

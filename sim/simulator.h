@@ -35,6 +35,11 @@ struct Simulator {
     // A change that is refused, or a store that cannot be written, stays as it was, and
     // the error says why.
     std::optional<OraError> commit(const Change& change);
+    // The same for a change to one database alone. On a store kept in a folder
+    // it locks, reads and writes that database's file only, so that changes to
+    // other databases go on meanwhile; what `change` does to anything else of
+    // the state is not kept.
+    std::optional<OraError> commit(const std::string& database, const Change& change);
 };
 
 Simulator& simulator();

@@ -15,6 +15,7 @@
 #include "ascii_case.h"
 #include "release.h"
 #include "rollover.h"
+#include "state_folder.h"
 
 namespace ocisim {
 
@@ -273,21 +274,37 @@ json state_to_json(const State& s) {
 }
 
 State load_state(const std::string& path) {
+    if (is_state_folder(path)) {
+        return load_state_folder(path);
+    }
+    const json content = load_json(path);
+    try {
+        return state_from_json(content);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+}
+
+nlohmann::json load_json(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail_io("cannot open", path);
     }
     try {
-        return state_from_json(json::parse(in));
+        return json::parse(in);
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
 }
 
 void save_state(const std::string& path, const State& state) {
+    save_json(path, state_to_json(state));
+}
+
+void save_json(const std::string& path, const nlohmann::json& content) {
     std::string text;
     try {
-        text = state_to_json(state).dump(2) + "\n";
+        text = content.dump(2) + "\n";
     } catch (const json::type_error& e) {
         throw NotUtf8(e.what());
     }

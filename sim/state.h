@@ -96,8 +96,11 @@ struct State {
 State state_from_json(const nlohmann::json& json);
 nlohmann::json state_to_json(const State& state);
 
-// Throws std::runtime_error naming the file and what is wrong with it.
+// The store at `path`: one file of every database, or a folder of one file
+// each (see state_folder.h). Throws std::runtime_error naming the file and
+// what is wrong with it.
 State load_state(const std::string& path);
+nlohmann::json load_json(const std::string& path);
 
 // Thrown by save_state for a text that is not UTF-8, which JSON cannot hold.
 struct NotUtf8 : std::runtime_error {
@@ -108,6 +111,7 @@ struct NotUtf8 : std::runtime_error {
 // reader sees the old state or the new one, never half of one. Throws
 // NotUtf8, or std::system_error naming the step that failed.
 void save_state(const std::string& path, const State& state);
+void save_json(const std::string& path, const nlohmann::json& content);
 
 // An exclusive lock on the store file, held while a change reads the file afresh and
 // writes it back: without it, two processes that change databases of one store would

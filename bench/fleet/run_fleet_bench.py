@@ -4,10 +4,9 @@
 Usage: run_fleet_bench.py BUILD
 
 Each database is a copy of the demo's DEMO, holding only the two accounts the run
-uses, whose server takes 200 ms to answer an attach. The stand-in keeps every
-database in one state file that each change re-reads and rewrites under a lock, so
-the changes queue there as they would at no real fleet; keeping each copy small
-keeps that queue from standing in for keyturn's own cost. keyturn locks SCOTT on
+uses, whose server takes 200 ms to answer an attach. The stand-in's store is a
+folder with one file per database, so that, as at a real fleet, a change to one
+database waits for no other. keyturn locks SCOTT on
 64 of them with --jobs 1, 16 and 64, beside one database alone (the floor for
 --jobs 64) and with one more database that never answers under --timeout 2. Memory is the peak, over the run, of the proportional
 set size (Pss) of keyturn and its children together, sampled every 20 ms: the
@@ -87,15 +86,19 @@ def main():
         for name in fleet:
             state["databases"][name] = template
         state["databases"]["SILENT"] = dict(template, stops_answering_at="OCIServerAttach")
-        path = os.path.join(folder, "state.json")
-        pristine = json.dumps(state)
-        env = dict(os.environ, OCISIM_STATE=path,
+        store = os.path.join(folder, "store")
+        env = dict(os.environ, OCISIM_STATE=store,
                    ZEL_OCI_LIBRARY=os.path.join(build, "sim/libocisim.so"))
         env.pop("OCISIM_LOG", None)
 
         def fresh():
-            with open(path, "w") as out:
-                out.write(pristine)
+            shutil.rmtree(store, ignore_errors=True)
+            os.makedirs(os.path.join(store, "databases"))
+            for name, database in state["databases"].items():
+                with open(os.path.join(store, "databases", name + ".json"), "w") as out:
+                    json.dump(database, out)
+            with open(os.path.join(store, "store.json"), "w") as out:
+                json.dump({key: value for key, value in state.items() if key != "databases"}, out)
 
         print("load average before: %.1f on %d cores" % (os.getloadavg()[0], os.cpu_count()))
         print("%-46s %7s %9s %7s %7s" % ("case", "time s", "peak MiB", "CPU s", "status"))
@@ -105,8 +108,7 @@ def main():
                  ("64 databases, --jobs 16", fleet, 16, 60),
                  ("64 databases, --jobs 64", fleet, 64, 60),
                  ("64 + 1 silent, --jobs 16 --timeout 2", fleet + ["SILENT"], 16, 2),
-                 # No change is written: the stand-in's one store file, which every
-                 # change rewrites under its lock, is out of the way.
+                 # No change is written: keyturn's own cost.
                  ("one database, --dry-run", fleet[:1], 1, 60, ["--dry-run"]),
                  ("64 databases, --jobs 64, --dry-run", fleet, 64, 60, ["--dry-run"])]
         for name, aliases, jobs, timeout, *extra in cases:

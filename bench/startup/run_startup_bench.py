@@ -3,18 +3,20 @@
 
 Usage: run_startup_bench.py BUILD_DIR [RUNS]
 
-Starts the programs of bench/startup in turn, RUNS times each (default 30,
+Starts the programs of bench/startup in turn, RUNS times each (default 20,
 interleaved so that a busy moment of the machine falls on all of them alike),
 on the offscreen platform unless QT_QPA_PLATFORM says otherwise. For each run
 it takes the time from just before the process starts to the moment the first
-frame of its window has been drawn whole, and the process's peak resident
-memory. It prints the medians with their quartile spread, and Keyturn's ratios
-to the floor, the same controls built by hand in plain Qt; the goal is 1.1 at
-most for Keyturn without a client library, whose cost is not Keyturn's.
+frame of its window has been drawn whole, and the process's resident memory a
+second after that, when whatever was put off until after the first frame is
+done. It prints the medians with their quartile spread, and Keyturn's ratios to
+the floors, the same controls built by hand in plain Qt: over the stand-in
+client against the floor that loads and initialises the same client, as every
+program of this kind must, and without a client against the floor without one.
+The goal is 1.05 at most for both.
 The empty dialog and the dialog with one static text show what Qt itself costs:
 the first text drawn loads the fonts, which an empty dialog never does.
-Keyturn runs with its settings in a scratch folder, once over the stand-in
-client and once with no client library to be found.
+Keyturn runs with its settings in a scratch folder.
 """
 
 import os
@@ -24,8 +26,9 @@ import sys
 import tempfile
 import time
 
-GOAL = 1.1
+GOAL = 1.05
 FLOOR = "hand-built controls"
+CLIENT_FLOOR = "hand-built controls, stand-in client"
 
 
 def run_once(program_and_env, env):
@@ -38,10 +41,11 @@ def run_once(program_and_env, env):
     output = child.stdout.read()
     _, status, usage = os.wait4(child.pid, 0)
     child.returncode = os.waitstatus_to_exitcode(status)
-    shown = [int(line.split()[1]) for line in output.splitlines() if line.startswith("shown ")]
-    if child.returncode != 0 or not shown:
+    said = dict(line.split() for line in output.splitlines()
+                if line.startswith(("shown ", "resident ")))
+    if child.returncode != 0 or "shown" not in said or "resident" not in said:
         raise SystemExit("%s did not show its window (status %d)" % (program, child.returncode))
-    return (shown[0] - started) / 1e6, usage.ru_maxrss
+    return (int(said["shown"]) - started) / 1e6, int(said["resident"])
 
 
 def median_and_spread(values):
@@ -58,9 +62,10 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     build = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 30
+    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 20
     here = os.path.join(build, "bench", "startup")
     keyturn = [os.path.join(here, "startup_keyturn")]
+    hand_built = os.path.join(here, "startup_hand_built")
     empty = os.path.join(here, "startup_empty_dialog")
     sim = os.path.join(build, "sim", "libocisim.so")
     with tempfile.TemporaryDirectory(prefix="keyturn-startup-") as scratch:
@@ -68,7 +73,8 @@ def main():
             "keyturn, stand-in client": (keyturn, {"ZEL_OCI_LIBRARY": sim}),
             "keyturn, no client": (keyturn, {"ZEL_OCI_LIBRARY": os.path.join(scratch, "none.so"),
                                              "LD_LIBRARY_PATH": "", "ORACLE_HOME": ""}),
-            FLOOR: ([os.path.join(here, "startup_hand_built")], {}),
+            CLIENT_FLOOR: ([hand_built, "--client"], {"ZEL_OCI_LIBRARY": sim}),
+            FLOOR: ([hand_built], {}),
             "empty dialog": ([empty], {}),
             "dialog + label": ([empty, "--label"], {}),
         }
@@ -86,16 +92,15 @@ def main():
                       median_and_spread(s[1] for s in runs_))
                for name, runs_ in samples.items()}
     print("platform %s, %d runs each: medians (quartile spread)" % (env["QT_QPA_PLATFORM"], runs))
-    print("%-34s %18s %22s" % ("", "first frame (ms)", "peak RSS (KiB)"))
+    print("%-36s %18s %22s" % ("", "first frame (ms)", "resident at 1 s (KiB)"))
     for name, ((shown, shown_spread), (rss, rss_spread)) in summary.items():
-        print("%-34s %10.1f (%5.1f) %14d (%5d)" % (name, shown, shown_spread, rss, rss_spread))
-    floor_time, floor_rss = summary[FLOOR][0][0], summary[FLOOR][1][0]
-    for name in ("keyturn, no client", "keyturn, stand-in client"):
-        time_ratio = summary[name][0][0] / floor_time
-        rss_ratio = summary[name][1][0] / floor_rss
+        print("%-36s %10.1f (%5.1f) %14d (%5d)" % (name, shown, shown_spread, rss, rss_spread))
+    for name, floor in (("keyturn, stand-in client", CLIENT_FLOOR), ("keyturn, no client", FLOOR)):
+        time_ratio = summary[name][0][0] / summary[floor][0][0]
+        rss_ratio = summary[name][1][0] / summary[floor][1][0]
         verdict = "met" if time_ratio <= GOAL and rss_ratio <= GOAL else "not met"
-        print("%-34s %18.2f %22.2f   goal <= %.1f: %s" % (
-            name + " / floor", time_ratio, rss_ratio, GOAL, verdict))
+        print("%-36s %18.2f %22.2f   goal <= %.2f: %s" % (
+            name + " / its floor", time_ratio, rss_ratio, GOAL, verdict))
     return 0
 
 

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -14,6 +16,16 @@ void PrintWallClock() {
     clock_gettime(CLOCK_REALTIME, &now);
     std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL +
                                     static_cast<long long>(now.tv_nsec));
+    std::fflush(stdout);
+}
+
+void PrintResidentMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            std::printf("resident %lld\n", std::stoll(line.substr(6)));
+        }
+    }
     std::fflush(stdout);
 }
 
@@ -31,7 +43,12 @@ protected:
             // again, which is when a zero timer fires.
             QTimer::singleShot(0, [] {
                 PrintWallClock();
-                QCoreApplication::exit(0);
+                // What the program holds while it waits for the user, once
+                // whatever it put off until after the first frame is done.
+                QTimer::singleShot(1000, [] {
+                    PrintResidentMemory();
+                    QCoreApplication::exit(0);
+                });
             });
         }
         return false;

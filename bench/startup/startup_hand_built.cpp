@@ -1,8 +1,11 @@
 // The floor: the main dialog's controls built by hand in plain Qt, with the same
 // labels, fields, group boxes, drop-down, radio buttons, check box and buttons at
-// the same places, in a window of the simple mode's size. No settings, no client
-// library, no resources, no template table: what any Qt program showing this
-// form pays.
+// the same places, in a window of the simple mode's size. No settings, no
+// resources, no template table: what any Qt program showing this form pays.
+// With --client it also loads the client library ZEL_OCI_LIBRARY names and
+// initialises it before the window, as every program of this kind must.
+
+#include <dlfcn.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,11 +16,32 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdio>
+#include <cstdlib>
 
 #include "shown_probe.h"
 
+namespace {
+
+void LoadAndInitialiseClient() {
+    const char* path = std::getenv("ZEL_OCI_LIBRARY");
+    void* client = path != nullptr ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    using Initialize = int (*)(unsigned, void*, void*, void*, void*);
+    auto* initialize =
+        client != nullptr ? reinterpret_cast<Initialize>(dlsym(client, "OCIInitialize")) : nullptr;
+    if (initialize == nullptr || initialize(0, nullptr, nullptr, nullptr, nullptr) != 0) {
+        std::fprintf(stderr, "no client library to load from ZEL_OCI_LIBRARY\n");
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--client"))) {
+        LoadAndInitialiseClient();
+    }
     ReportFirstFrameAndQuit();
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Keyturn"));

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/desktop_session.h"
 #include "app/seatless_wayland.h"
 #include "app/shutdown_limit.h"
 #include "app/zel_app.h"
@@ -8,6 +9,9 @@ int main(int argc, char** argv) {
     hardening::HardenProcess();
     // --help, --version and mistakes are answered before there is a window.
     if (const std::optional<int> status = app::AnswerCommandLine(argc, argv)) {
+        return *status;
+    }
+    if (const std::optional<int> status = app::RefuseWithoutDesktopSession(argc, argv)) {
         return *status;
     }
     app::AvoidQtsSeatlessTextInput(argc, argv);

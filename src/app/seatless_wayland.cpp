@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ui/wayland_connection.h"
+#include "ui/platform/wayland_connection.h"
 
 namespace app {
 namespace {

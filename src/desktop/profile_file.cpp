@@ -35,7 +35,9 @@ bool IsTheFile(const QByteArray& path, dev_t device, ino_t inode) {
 void KeepOwner(int fd, const struct stat& fresh, const ProfileFile& old) {
     if ((fresh.st_uid != old.owner || fresh.st_gid != old.group) &&
         fchown(fd, old.owner, old.group) != 0) {
-        (void)fchown(fd, static_cast<uid_t>(-1), old.group);
+        // Best effort: where even the group may not be set, the file stays the saver's.
+        // Fortified glibc warns of an unused result, which a (void) cast does not silence.
+        [[maybe_unused]] const int groupKept = fchown(fd, static_cast<uid_t>(-1), old.group);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "product/keyturn_config.h"
 #include "product/link_addresses.h"
+#include "ui/rendered_icon.h"
 #include "ui/template_dialog.h"
 #include "ui_about.h"
 
@@ -10,7 +11,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), form_(std::make_unique<
     form_->setupUi(this);
     form_->versionText->setText(QStringLiteral("Version ") +
                                 QString::fromLatin1(product::kVersion));
-    ui::ShowTemplateIcon(*form_->appIcon, QStringLiteral(":/icons/keyturn.svg"));
+    ui::ShowTemplateIcon(*form_->appIcon, ui::RenderedIcon(QStringLiteral("keyturn")));
     ui::FixTemplateDialog(*this);
 }
 

@@ -1,11 +1,11 @@
 #include "ui/alias_completer.h"
 
-#include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QStringListModel>
 #include <QThread>
 #include <QTimer>
@@ -20,21 +20,31 @@ void AliasCompleter::Attach(QLineEdit* edit) {
     new AliasCompleter(edit);
 }
 
-AliasCompleter::AliasCompleter(QLineEdit* edit)
-    : QObject(edit),
-      edit_(edit),
-      model_(new QStringListModel(this)),
-      completer_(new QCompleter(model_, this)) {
-    completer_->setObjectName(QStringLiteral("AliasCompleter"));
-    completer_->setCompletionMode(QCompleter::PopupCompletion);
-    completer_->setCaseSensitivity(Qt::CaseInsensitive);
-    completer_->setFilterMode(Qt::MatchStartsWith);
-    edit_->setCompleter(completer_);
-    // The list is a window of its own, which takes no font from the field.
-    completer_->popup()->setFont(edit_->font());
-    // Installed after the completer's own filter, so it sees the keys first.
-    completer_->popup()->installEventFilter(this);
+AliasCompleter::AliasCompleter(QLineEdit* edit) : QObject(edit), edit_(edit) {
     edit_->window()->installEventFilter(this);
+}
+
+void AliasCompleter::Offer(const QStringList& names) {
+    // Made only once there is something to suggest: where the files name no
+    // alias, the completer and its views are never loaded at all.
+    auto* completer = new QCompleter(new QStringListModel(names, this), this);
+    completer->setObjectName(QStringLiteral("AliasCompleter"));
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchStartsWith);
+    // The names arrive sorted as this completer compares them, so it finds a
+    // prefix's rows by binary search instead of testing every name.
+    completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
+    list_ = new QListView;
+    // A window of its own, which takes no font from the field.
+    list_->setFont(edit_->font());
+    // Every row is one line of the same font: measuring one instead of every
+    // match keeps a keystroke quick with hundreds of thousands of aliases.
+    list_->setUniformItemSizes(true);
+    completer->setPopup(list_);
+    // Installed after the completer's own filter, so it sees the keys first.
+    list_->installEventFilter(this);
+    edit_->setCompleter(completer);
 }
 
 bool AliasCompleter::eventFilter(QObject* watched, QEvent* event) {
@@ -45,7 +55,7 @@ bool AliasCompleter::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, &AliasCompleter::Load);
         return false;
     }
-    if (watched == completer_->popup() && event->type() == QEvent::KeyPress) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
         return PassOnEnter(event);
     }
     return false;
@@ -53,12 +63,11 @@ bool AliasCompleter::eventFilter(QObject* watched, QEvent* event) {
 
 bool AliasCompleter::PassOnEnter(QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    QAbstractItemView* popup = completer_->popup();
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-        popup->currentIndex().isValid()) {
+        list_->currentIndex().isValid()) {
         return false;
     }
-    popup->hide();
+    list_->hide();
     QKeyEvent passed(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
     QCoreApplication::sendEvent(edit_, &passed);
     return true;
@@ -87,7 +96,10 @@ void AliasCompleter::Load() {
 }
 
 void AliasCompleter::Show(const QStringList& names) {
-    model_->setStringList(names);
+    if (!names.isEmpty()) {
+        Offer(names);
+    }
+    emit Read();
 }
 
 }  // namespace ui

@@ -6,9 +6,8 @@
 
 #include "aliases/alias_files.h"
 
-class QCompleter;
 class QLineEdit;
-class QStringListModel;
+class QListView;
 
 namespace ui {
 
@@ -19,6 +18,8 @@ namespace ui {
 // of their own, so that a slow or hung network file system never holds up
 // the start, the typing or the close.
 class AliasCompleter : public QObject {
+    Q_OBJECT
+
 public:
     // Where the aliases come from: the tnsnames.ora files. A test may put a
     // source of its own in its place; it is called on the reading thread.
@@ -27,6 +28,10 @@ public:
 
     // Installs itself on the field and lives as long as it.
     static void Attach(QLineEdit* edit);
+
+signals:
+    // The files have been read, and what they name is offered.
+    void Read();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,13 +43,14 @@ private:
     // field is gone by then.
     void Load();
     void Show(const QStringList& names);
+    void Offer(const QStringList& names);
     // Enter with no suggestion picked closes the list and goes on to the
     // field, where it runs the dialog's default button as it always has.
     bool PassOnEnter(QEvent* event);
 
     QLineEdit* edit_;
-    QStringListModel* model_;
-    QCompleter* completer_;
+    // The completer's, once there is one.
+    QListView* list_ = nullptr;
 };
 
 }  // namespace ui

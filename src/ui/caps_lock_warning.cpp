@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "ui/caps_lock_balloon.h"
-#include "ui/caps_lock_state.h"
+#include "ui/platform/caps_lock_state.h"
 
 namespace ui {
 

@@ -11,6 +11,7 @@
 
 #include "product/link_addresses.h"
 #include "ui/plain_text.h"
+#include "ui/rendered_icon.h"
 #include "ui/template_dialog.h"
 #include "ui_oracle_error.h"
 
@@ -35,7 +36,7 @@ CTWKErrorCodeWindow::CTWKErrorCodeWindow(QWidget* parent)
     : QDialog(parent), form_(std::make_unique<Ui::CTWKErrorCodeWindow>()) {
     ui::UseFormFont(*this);
     form_->setupUi(this);
-    ui::ShowTemplateIcon(*form_->errorIcon, QStringLiteral(":/icons/oracle_error.svg"));
+    ui::ShowTemplateIcon(*form_->errorIcon, ui::RenderedIcon(QStringLiteral("oracle_error")));
     ui::FixTemplateDialog(*this);
     form_->IDC_ERROR_CODE->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

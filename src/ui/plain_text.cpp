@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "ui/gtk_shell_modal.h"
-#include "ui/own_title_bar.h"
+#include "ui/platform/gtk_shell_modal.h"
+#include "ui/platform/own_title_bar.h"
 
 namespace ui {
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "ui/group_box_style.h"
-#include "ui/gtk_shell_modal.h"
-#include "ui/own_title_bar.h"
+#include "ui/platform/gtk_shell_modal.h"
+#include "ui/platform/own_title_bar.h"
 
 namespace ui {
 
@@ -120,8 +120,8 @@ void FixTemplateDialog(QDialog& dialog) {
     MarkModalForGtkShell(dialog);
 }
 
-void ShowTemplateIcon(QLabel& label, const QString& resource) {
-    label.setPixmap(QIcon(resource).pixmap(QSize(kIconSize, kIconSize), label.devicePixelRatioF()));
+void ShowTemplateIcon(QLabel& label, const QIcon& icon) {
+    label.setPixmap(icon.pixmap(QSize(kIconSize, kIconSize), label.devicePixelRatioF()));
     label.resize(kIconSize, kIconSize);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QDialog;
+class QIcon;
 class QLabel;
 class QWidget;
 
@@ -20,7 +21,7 @@ void FixTemplateDialog(QDialog& dialog);
 
 // Shows an icon as a template's icon control does: at the standard 32 x 32, the
 // control sized to the icon, rendered for the label's device pixel ratio.
-void ShowTemplateIcon(QLabel& label, const QString& resource);
+void ShowTemplateIcon(QLabel& label, const QIcon& icon);
 
 // Makes `label` the one that names `field`, for assistive technology and as
 // its buddy; the label's text is left as it is.

@@ -25,9 +25,10 @@
 #include "ui/dialog_units.h"
 #include "ui/error_code_window.h"
 #include "ui/group_box_style.h"
-#include "ui/own_title_bar.h"
 #include "ui/password_edit.h"
 #include "ui/plain_text.h"
+#include "ui/platform/own_title_bar.h"
+#include "ui/rendered_icon.h"
 #include "ui/template_dialog.h"
 #include "ui/typing_limit.h"
 #include "ui/zel_dialog_template.h"
@@ -133,7 +134,7 @@ CZelDlg::CZelDlg(desktop::SettingsStore& settings)
     ui::UseFormFont(*this);
     CreateControls();
     DoDataExchange();
-    icon_ = QIcon(QStringLiteral(":/icons/keyturn.svg"));
+    icon_ = ui::RenderedIcon(QStringLiteral("keyturn"));
 }
 
 CZelDlg::~CZelDlg() = default;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks the Debian package into a scratch root and starts the program from
-# there on a private X server until its main window shows.
+# there, first with no display, then on a private X server until its main
+# window shows.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 packages=$1
@@ -13,10 +14,21 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-deb=$(single_package "$packages" 'keyturn_*.deb') || exit 1
+deb=$(single_package "$packages" 'zel_*.deb') || exit 1
 root=$work/root
 dpkg -x "$deb" "$root"
 zel=$root/usr/bin/zel
+
+# Over SSH, with no display at all: zel says what it needs and where to turn,
+# instead of Qt's abort; --version still answers.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM HOME="$work" \
+    "$zel" >"$work/out" 2>"$work/err" || status=$?
+((status == 1)) || fail "zel without a display ended with status $status, not 1: $(cat "$work/err")"
+grep -q 'zel needs a desktop session' "$work/err" && grep -q "keyturn" "$work/err" ||
+    fail "zel without a display does not say it needs a desktop session: $(cat "$work/err")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$zel" --version >/dev/null ||
+    fail "zel --version fails without a display"
 
 # -displayfd picks a free display and writes its number once the server is ready.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

@@ -11,7 +11,7 @@ unexpected=$(comm -13 <(echo "$wanted") <(echo "$present"))
 missing=$(comm -23 <(echo "$wanted") <(echo "$present"))
 [[ -z "$unexpected" ]] || fail "installed but not ours to ship:"$'\n'"$unexpected"
 [[ -z "$missing" ]] || fail "not installed:"$'\n'"$missing"
-for program in "${PROGRAMS[@]}"; do
+for program in "${PACKAGES[@]}"; do
     [[ -x "$stage/usr/bin/$program" ]] || fail "usr/bin/$program is not executable"
 done
 finish

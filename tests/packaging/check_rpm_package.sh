@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The RPM holds what the install holds and owns no folder but its own, finds
-# its dependencies from the binaries without a build path or a library search
-# path, says how the Oracle client is found, and passes rpmlint without an error.
+# The RPMs: keyturn holds the terminal tool, zel the desktop program and
+# takes the place of the single package 1.0.4-1. Each holds its part of the
+# install and owns no folder but its documentation's, finds its dependencies
+# from the binaries without a build path or a library search path, says how
+# the Oracle client is found, and passes rpmlint without an error.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 packages=$1
@@ -9,49 +11,69 @@ stage=$2
 rpmlint_config=$3
 build=$4
 source_dir=$5
+fortify=$6  # "fortified" where the build uses _FORTIFY_SOURCE
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rpm=$(single_package "$packages" 'keyturn-*.rpm') || exit 1
+for package in "${PACKAGES[@]}"; do
+    rpm=$(single_package "$packages" "${package}-*.rpm") || exit 1
+    query() { rpm -qp --qf "$1" "$rpm"; }
+    [[ "$(query '%{NAME}')" == "$package" ]] || fail "$rpm is not named $package"
 
-[[ "$(rpm -qp --qf '%{NAME}' "$rpm")" == keyturn ]] || fail "the package is not named keyturn"
+    # Directories are listed apart: a package owns its documentation folder and
+    # nothing that the filesystem, bash-completion or the icon theme already own.
+    listed=$(rpm -qlp "$rpm" | sed 's:^/::' | sort)
+    owned_folders=$(query '[%{FILEMODES:perms} %{FILENAMES}\n]' | sed -n 's:^d[^ ]* /::p' | sort)
+    packaged=$(comm -23 <(echo "$listed") <(echo "$owned_folders"))
+    wanted=$(package_files "$package")
+    [[ "$packaged" == "$wanted" ]] ||
+        fail "$package holds other files:"$'\n'"$(diff <(echo "$wanted") <(echo "$packaged"))"
+    [[ "$owned_folders" == "usr/share/doc/$package" ]] ||
+        fail "$package owns other folders than its documentation's:"$'\n'"$owned_folders"
 
-# Directories are listed apart: the package owns its documentation folder and
-# nothing that the filesystem or the icon theme already own.
-listed=$(rpm -qlp "$rpm" | sed 's:^/::' | sort)
-owned_folders=$(rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm" | sed -n 's:^d[^ ]* /::p' | sort)
-packaged=$(comm -23 <(echo "$listed") <(echo "$owned_folders"))
-installed=$(tree_files "$stage")
-[[ "$packaged" == "$installed" ]] ||
-    fail "the package and the install differ:"$'\n'"$(diff <(echo "$installed") <(echo "$packaged"))"
-[[ "$owned_folders" == usr/share/doc/keyturn ]] ||
-    fail "the package owns other folders than its documentation's:"$'\n'"$owned_folders"
+    requires=$(rpm -qpR "$rpm")
+    if [[ "$package" == keyturn ]]; then
+        needed=('libc.so.6()(64bit)' 'libstdc++.so.6()(64bit)')
+        desktop=$(grep -Ei 'qt|wayland|xkb|xcb' <<<"$requires" || true)
+        [[ -z "$desktop" ]] || fail "keyturn requires the desktop's libraries:"$'\n'"$desktop"
+    else
+        needed=('libQt6Widgets.so.6()(64bit)' 'libc.so.6()(64bit)' qt6-qtsvg)
+        # 1.0.4-1 was the single package.
+        split="keyturn <= 1.0.4-1"
+        for relation in obsoletes conflicts; do
+            [[ "$(rpm -qp "--$relation" "$rpm")" == "$split" ]] ||
+                fail "zel's $relation are '$(rpm -qp "--$relation" "$rpm")', not '$split'"
+        done
+    fi
+    for one in "${needed[@]}"; do
+        grep -qxF "$one" <<<"$requires" || fail "$package's Requires lacks $one:"$'\n'"$requires"
+    done
+    # There are no install scripts, so no requirement is a path; and none may
+    # name the build or the stand-in client.
+    paths=$(grep -E '^/|ocisim' <<<"$requires" || true)
+    [[ -z "$paths" ]] || fail "$package's Requires names paths or the stand-in client:"$'\n'"$paths"
+    for folder in "$build" "$source_dir"; do
+        ! grep -qF "$folder" <<<"$requires" ||
+            fail "$package's Requires names the build-time folder $folder"
+    done
 
-requires=$(rpm -qpR "$rpm")
-for needed in 'libQt6Widgets.so.6()(64bit)' 'libc.so.6()(64bit)' qt6-qtsvg; do
-    grep -qxF "$needed" <<<"$requires" || fail "Requires lacks $needed:"$'\n'"$requires"
+    description=$(query '%{DESCRIPTION}')
+    for needed in "${CLIENT_SEARCH_WORDS[@]}" oracle-instantclient-basic; do
+        [[ "$description" == *"$needed"* ]] || fail "$package's description does not mention $needed"
+    done
+    newest=$(rpm -qp --changelog "$rpm" | head -n 1)
+    [[ "$newest" == *" - $(query '%{VERSION}-%{RELEASE}')" ]] ||
+        fail "$package's newest changelog entry is not this release's: $newest"
+
+    root=$work/$package
+    mkdir "$root"
+    rpm2cpio "$rpm" | (cd "$root" && cpio -idm --quiet)
+    check_matches_install "$root" "$stage" "$package"
+    check_no_rpath "$root" "$package"
+    check_hardened "$root/usr/bin/$package" "$fortify"
+
+    if ! report=$(rpmlint -c "$rpmlint_config" "$rpm" 2>&1) || grep -q ' E: ' <<<"$report"; then
+        fail "rpmlint finds errors in $package:"$'\n'"$report"
+    fi
 done
-# There are no install scripts, so no requirement is a path; and none may
-# name the build or the stand-in client.
-paths=$(grep -E '^/|ocisim' <<<"$requires" || true)
-[[ -z "$paths" ]] || fail "Requires names paths or the stand-in client:"$'\n'"$paths"
-for folder in "$build" "$source_dir"; do
-    ! grep -qF "$folder" <<<"$requires" || fail "Requires names the build-time folder $folder"
-done
-
-description=$(rpm -qp --qf '%{DESCRIPTION}' "$rpm")
-for needed in "${CLIENT_SEARCH_WORDS[@]}" oracle-instantclient-basic; do
-    [[ "$description" == *"$needed"* ]] || fail "the description does not mention $needed"
-done
-newest=$(rpm -qp --changelog "$rpm" | head -n 1)
-[[ "$newest" == *" - $(rpm -qp --qf '%{VERSION}-%{RELEASE}' "$rpm")" ]] ||
-    fail "the newest changelog entry is not this release's: $newest"
-
-mkdir "$work/root"
-rpm2cpio "$rpm" | (cd "$work/root" && cpio -idm --quiet)
-check_no_rpath "$work/root"
-
-if ! report=$(rpmlint -c "$rpmlint_config" "$rpm" 2>&1) || grep -q ' E: ' <<<"$report"; then
-    fail "rpmlint finds errors:"$'\n'"$report"
-fi
 finish

@@ -44,33 +44,77 @@ tree_files() {
     (cd "$1" && find . -not -type d -printf '%P\n' | sort)
 }
 
-# The files the packages must hold, relative to the root, sorted.
-shipped_files() {
-    local program size
+# The packages, each named after the program it ships.
+readonly PACKAGES=(keyturn zel)
+
+# The files a package must hold, relative to the root, sorted: keyturn the
+# terminal tool, zel the desktop program and what a desktop shows of it.
+package_files() {
+    local package=$1 size
     {
-        echo "usr/share/applications/$APP_ID.desktop"
-        echo "usr/share/metainfo/$APP_ID.metainfo.xml"
-        echo "usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
-        for size in "${ICON_SIZES[@]}"; do
-            echo "usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png"
-        done
-        echo usr/share/doc/keyturn/copyright
-        echo usr/share/doc/keyturn/changelog.gz
-        for program in "${PROGRAMS[@]}"; do
-            echo "usr/bin/$program"
-            echo "usr/share/man/man1/$program.1.gz"
-        done
+        echo "usr/bin/$package"
+        echo "usr/share/man/man1/$package.1.gz"
+        echo "usr/share/doc/$package/copyright"
+        echo "usr/share/doc/$package/changelog.gz"
+        if [[ "$package" == keyturn ]]; then
+            echo usr/share/bash-completion/completions/keyturn
+        else
+            echo "usr/share/applications/$APP_ID.desktop"
+            echo "usr/share/metainfo/$APP_ID.metainfo.xml"
+            echo "usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
+            for size in "${ICON_SIZES[@]}"; do
+                echo "usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png"
+            done
+        fi
     } | sort
 }
 
-# Fails for each of the programs under a root that keeps a library search
-# path: a packaged binary must find its libraries where the system keeps them.
+# The files the install must hold: both packages', sorted.
+shipped_files() {
+    local package
+    for package in "${PACKAGES[@]}"; do
+        package_files "$package"
+    done | sort
+}
+
+# Fails for each file a package unpacked under a root holds that differs from
+# the install's, the programs aside, which the package holds stripped.
+check_matches_install() {
+    local root=$1 stage=$2 package=$3 file
+    while read -r file; do
+        [[ "$file" == usr/bin/* ]] || cmp -s "$root/$file" "$stage/$file" ||
+            fail "$package's $file differs from the install's"
+    done < <(tree_files "$root")
+}
+
+# Fails for the program under a root that keeps a library search path: a
+# packaged binary must find its libraries where the system keeps them.
 check_no_rpath() {
-    local root=$1 program paths
-    for program in "${PROGRAMS[@]}"; do
-        paths=$(readelf -d "$root/usr/bin/$program" | grep -E 'R(UN)?PATH' || true)
-        [[ -z "$paths" ]] || fail "the packaged $program keeps a library search path: $paths"
-    done
+    local root=$1 program=$2 paths
+    paths=$(readelf -d "$root/usr/bin/$program" | grep -E 'R(UN)?PATH' || true)
+    [[ -z "$paths" ]] || fail "the packaged $program keeps a library search path: $paths"
+}
+
+# Fails for each hardening of the distributions' builds that a packaged program
+# lacks: a position-independent executable, relocations read-only after start
+# (RELRO with BIND_NOW), the stack protector, and, where the build is
+# `fortified` (optimised, without the sanitizers), the fortified C library calls.
+check_hardened() {
+    local binary=$1 fortify=$2 name
+    name=$(basename "$binary")
+    local header dynamic segments symbols
+    header=$(readelf -h "$binary")
+    dynamic=$(readelf -d "$binary")
+    segments=$(readelf -lW "$binary")
+    symbols=$(readelf --dyn-syms -W "$binary")
+    grep -q 'Type: *DYN' <<<"$header" || fail "$name is not a position-independent executable"
+    grep -q GNU_RELRO <<<"$segments" || fail "$name has no read-only relocations (GNU_RELRO)"
+    grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic" || fail "$name binds lazily (no BIND_NOW)"
+    grep -q __stack_chk_fail <<<"$symbols" || fail "$name has no stack protector"
+    if [[ "$fortify" == fortified ]]; then
+        grep -Eq '__[a-z_]+_chk(@|$| )' <<<"$(grep -v __stack_chk_fail <<<"$symbols")" ||
+            fail "$name calls no fortified function (_FORTIFY_SOURCE)"
+    fi
 }
 
 # The words every package description needs to say how the client is found.

@@ -74,7 +74,7 @@ void SimTest::SetUp() {
     folder_ = pattern;
     ::setenv("OCISIM_STATE", state_path().c_str(), 1);
     ::setenv("OCISIM_LOG", (folder_ + "/calls.log").c_str(), 1);
-    write_state(base_state());
+    SimTest::write_state(base_state());  // a fixture of another form writes its own after
 }
 
 void SimTest::TearDown() {

@@ -55,8 +55,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void write_state(const json& state) const;
-    json read_state() const;
+    // The store as one file; a fixture may keep it in another form.
+    virtual void write_state(const json& state) const;
+    virtual json read_state() const;
     json stored_account(const std::string& database, const std::string& name) const;
     std::vector<std::string> log_lines() const;
     std::string folder() const { return folder_; }

@@ -7,9 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "rerun_as_nobody.h"
-#include "sim_fixture.h"
+#include "state_folder_fixture.h"
 
 namespace simtest {
 namespace {
@@ -84,7 +85,14 @@ TEST_F(StateFile, ALiteralThatIsNotUtf8IsRefusedAndNothingChanges) {
     EXPECT_EQ(sign_in("scott", "tiger").status, OCI_SUCCESS);
 }
 
-TEST_F(StateFile, ProcessesChangingOneStoreAtOnceKeepEveryChange) {
+// In both forms of the store, processes changing one database at once keep
+// every change, and so do those changing different ones.
+template <class Store>
+using ChangesAtOnce = Store;
+using StoreForms = ::testing::Types<SimTest, StateFolder>;
+TYPED_TEST_SUITE(ChangesAtOnce, StoreForms);
+
+TYPED_TEST(ChangesAtOnce, AreAllKept) {
     constexpr int kProcesses = 4;
     constexpr int kAccountsEach = 12;
     auto state = base_state();
@@ -97,7 +105,7 @@ TEST_F(StateFile, ProcessesChangingOneStoreAtOnceKeepEveryChange) {
                 account("pw");
         }
     }
-    write_state(state);
+    this->write_state(state);
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
     std::vector<pid_t> children;
@@ -105,21 +113,23 @@ TEST_F(StateFile, ProcessesChangingOneStoreAtOnceKeepEveryChange) {
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(start[1]);
-            int failures = attach(p % 2 == 0 ? "DEMO" : "ORA7").status == OCI_SUCCESS ? 0 : 1;
-            failures += sign_in("system", "manager").status == OCI_SUCCESS ? 0 : 1;
+            int failures = this->attach(p % 2 == 0 ? "DEMO" : "ORA7").status == OCI_SUCCESS ? 0 : 1;
+            failures += this->sign_in("system", "manager").status == OCI_SUCCESS ? 0 : 1;
             // All begin their changes together once the parent lets them go.
             char go = 0;
-            (void)::read(start[0], &go, 1);
+            failures += ::read(start[0], &go, 1) < 0 ? 1 : 0;
             for (int a = 0; a < kAccountsEach; ++a) {
                 failures +=
-                    run("alter user " + name(p, a) + " account lock").status == OCI_SUCCESS ? 0 : 1;
+                    this->run("alter user " + name(p, a) + " account lock").status == OCI_SUCCESS
+                        ? 0
+                        : 1;
             }
             // A password change goes through the same store.
             if (p == 0) {
-                failures +=
-                    change_password("scott", "tiger", "lion", OCI_DEFAULT).status == OCI_SUCCESS
-                        ? 0
-                        : 1;
+                failures += this->change_password("scott", "tiger", "lion", OCI_DEFAULT).status ==
+                                    OCI_SUCCESS
+                                ? 0
+                                : 1;
             }
             ::_exit(failures);
         }
@@ -135,11 +145,11 @@ TEST_F(StateFile, ProcessesChangingOneStoreAtOnceKeepEveryChange) {
 
     for (int p = 0; p < kProcesses; ++p) {
         for (int a = 0; a < kAccountsEach; ++a) {
-            EXPECT_TRUE(stored_account(p % 2 == 0 ? "DEMO" : "ORA7", name(p, a)).at("locked"))
+            EXPECT_TRUE(this->stored_account(p % 2 == 0 ? "DEMO" : "ORA7", name(p, a)).at("locked"))
                 << name(p, a);
         }
     }
-    EXPECT_TRUE(proves(stored_account("DEMO", "SCOTT").at("verifier"), "lion"));
+    EXPECT_TRUE(proves(this->stored_account("DEMO", "SCOTT").at("verifier"), "lion"));
 }
 
 TEST_F(StateFile, IsReadAgainForEachEnvironment) {
@@ -169,10 +179,17 @@ TEST_F(StateFile, AnUnreadableStoreRefusesTheEnvironment) {
     EXPECT_EQ(OCIInitialize(OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr), OCI_ERROR);
 }
 
-TEST_F(StateFile, WithoutAStoreNoDatabaseIsKnown) {
+TEST_F(StateFile, WithoutAStoreNoDatabaseIsKnownAndStderrSaysOnceHowToNameOne) {
     ::unsetenv("OCISIM_STATE");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(OCIInitialize(OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr), OCI_SUCCESS);
     EXPECT_EQ(attach("DEMO").code, 12154);
+    EXPECT_EQ(OCIInitialize(OCI_DEFAULT, nullptr, nullptr, nullptr, nullptr), OCI_SUCCESS);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::size_t first = said.find("OCISIM_STATE is not set");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.rfind("OCISIM_STATE is not set"), first) << said;
+    EXPECT_NE(said.find("sim/demo_state.json"), std::string::npos) << said;
 }
 
 }  // namespace

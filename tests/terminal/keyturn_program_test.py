@@ -49,6 +49,22 @@ COMMANDS = {
 }
 
 
+def skip_without_root(test, reason):
+    """Skips a case that only root can make, saying why. Where the tests run as root, as
+    CI runs them, every case can be made, so a skip there is a failure. (CI=true alone
+    does not make one: contributors set it for their own runs of .ci/run.)"""
+    if os.geteuid() == 0:
+        test.fail("cannot run, though this run is root's: " + reason)
+    test.skipTest(reason)
+
+
+def may_lock_memory_beyond_its_limit():
+    """Whether this process holds CAP_IPC_LOCK, which no RLIMIT_MEMLOCK binds."""
+    with open("/proc/self/status") as status:
+        effective = [line.split()[1] for line in status if line.startswith("CapEff:")]
+    return bool(int(effective[0], 16) & (1 << 14))
+
+
 class Database:
     """The demo database in a folder of its own, and the environment that names it."""
 
@@ -266,7 +282,8 @@ class TerminalPrompts(unittest.TestCase):
                 with open(proc + name, "rb") as shown:
                     text = shown.read()
             except PermissionError:
-                self.skipTest("the hardened process's %s is readable by root only" % name)
+                skip_without_root(self, "the hardened process's %s is readable by root only"
+                                  % name)
             for answer in PASSWD_ANSWERS:
                 self.assertNotIn(answer, text, name)
         with open(proc + "limits") as limits:
@@ -371,7 +388,11 @@ class Program(unittest.TestCase):
 
     def test_works_where_no_memory_may_be_locked(self):
         # Root may lock any amount, so the run is an unprivileged user's, on copies in a
-        # folder that user can enter.
+        # folder that user can enter: nobody's when root runs the test, else the user's own.
+        as_nobody = os.geteuid() == 0
+        if not as_nobody and may_lock_memory_beyond_its_limit():
+            skip_without_root(self, "this user may lock any amount of memory (CAP_IPC_LOCK), "
+                              "and only root can switch to one who may not")
         database = Database()
         self.addCleanup(database.remove)
         folder = database.folder
@@ -384,8 +405,10 @@ class Program(unittest.TestCase):
         def no_locked_memory():
             resource.setrlimit(resource.RLIMIT_MEMLOCK, (0, 0))
 
-        ran = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                              os.path.join(folder, os.path.basename(KEYTURN)),
+        switch = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        if not as_nobody:
+            switch = []
+        ran = subprocess.run([*switch, os.path.join(folder, os.path.basename(KEYTURN)),
                               *COMMANDS["passwd"][0], "--passwords-from-stdin"],
                              env=env, input="tiger\nlion\nlion\n", capture_output=True,
                              text=True, preexec_fn=no_locked_memory, cwd=folder)

@@ -58,16 +58,21 @@ protected:
     // files are read; waits until what they hold is offered.
     void OpenAndDraw() {
         Open();
-        QSignalSpy offered(Database()->completer()->model(), &QAbstractItemModel::modelReset);
+        auto* completer = Database()->findChild<ui::AliasCompleter*>();
+        ASSERT_NE(completer, nullptr);
+        QSignalSpy read(completer, &ui::AliasCompleter::Read);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
-        ASSERT_TRUE(QTest::qWaitFor([&offered] { return !offered.isEmpty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&read] { return !read.isEmpty(); }));
     }
 
     QLineEdit* Database() const { return Edit("IDC_DATABASE"); }
-    QAbstractItemView* Popup() const { return Database()->completer()->popup(); }
+    // None until the files have named an alias.
+    QAbstractItemView* Popup() const {
+        return Database()->completer() != nullptr ? Database()->completer()->popup() : nullptr;
+    }
     QStringList Suggestions() const {
         QStringList shown;
-        if (Popup()->isVisible()) {
+        if (Popup() != nullptr && Popup()->isVisible()) {
             for (int row = 0; row < Popup()->model()->rowCount(); ++row) {
                 shown << Popup()->model()->index(row, 0).data().toString();
             }
@@ -76,7 +81,8 @@ protected:
     }
     // Keys go where the user's keys go: to the popup while it is open.
     void Press(Qt::Key key) {
-        QTest::keyClick(Popup()->isVisible() ? static_cast<QWidget*>(Popup()) : Database(), key);
+        const bool open = Popup() != nullptr && Popup()->isVisible();
+        QTest::keyClick(open ? static_cast<QWidget*>(Popup()) : Database(), key);
     }
 
 private:
@@ -91,6 +97,12 @@ TEST_F(AliasCompleterTest, SuggestsTheAliasesThatStartWithWhatIsTypedInAnyCase) 
     QTest::keyClicks(Database(), QStringLiteral("dE"));
     EXPECT_EQ(Suggestions(), (QStringList{QStringLiteral("DEMO"), QStringLiteral("demo_old")}));
     EXPECT_EQ(Database()->text(), QStringLiteral("dE"));
+
+    // A mark that sorts between the capitals and the small letters, where a
+    // list sorted by case would part the two spellings.
+    Database()->clear();
+    QTest::keyClicks(Database(), QStringLiteral("DEMO_"));
+    EXPECT_EQ(Suggestions(), QStringList{QStringLiteral("demo_old")});
 
     Database()->clear();
     QTest::keyClicks(Database(), QStringLiteral("sales."));
@@ -161,13 +173,15 @@ TEST_F(AliasCompleterTest, TheStoredAliasIsRestoredAndTheFilesAreReadOnlyAfterTh
     WriteTnsNames(kAliases);
     Store("database", QStringLiteral("ora7"));
     Open();
-    const QAbstractItemModel* all = Database()->completer()->model();
-    EXPECT_EQ(all->rowCount(), 0);
+    EXPECT_EQ(Database()->completer(), nullptr);
     EXPECT_EQ(Database()->text(), QStringLiteral("ora7"));
     EXPECT_EQ(Focused(), QStringLiteral("IDC_USERNAME"));
 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog()));
-    ASSERT_TRUE(QTest::qWaitFor([all] { return all->rowCount() == 5; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        return Database()->completer() != nullptr &&
+               Database()->completer()->model()->rowCount() == 5;
+    }));
     EXPECT_FALSE(Popup()->isVisible());
     EXPECT_EQ(Database()->text(), QStringLiteral("ora7"));
 }

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "ui/caps_lock_state.h"
 #include "ui/caps_lock_warning.h"
+#include "ui/platform/caps_lock_state.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "ui/about_dialog.h"
 #include "ui/error_code_window.h"
 #include "ui/hyperlink.h"
+#include "ui/rendered_icon.h"
 #include "xdg_sandbox.h"
 
 namespace {
@@ -45,9 +46,9 @@ int ColourCount(const QImage& image) {
     return static_cast<int>(colours.size());
 }
 
-TEST(Icons, RenderFromTheirSvgAtTheSizesTheDialogsUse) {
-    for (const char* resource : {":/icons/keyturn.svg", ":/icons/oracle_error.svg"}) {
-        const QIcon icon(QString::fromLatin1(resource));
+TEST(Icons, AreRenderedAtTheSizesTheDialogsUse) {
+    for (const char* resource : {"keyturn", "oracle_error"}) {
+        const QIcon icon = ui::RenderedIcon(QString::fromLatin1(resource));
         for (int size : {16, 32, 48}) {
             const QPixmap pixmap = icon.pixmap(size, size);
             ASSERT_FALSE(pixmap.isNull()) << resource << " at " << size;

@@ -207,6 +207,7 @@ TEST_F(HyperLinkTest, AClickThatOpensThroughTheHandlerSetsVisited) {
 
 TEST_F(HyperLinkTest, AFailedOpenBeepsReportsAndClearsVisited) {
     CHyperLink* link = AddLink(QStringLiteral("Mail product feedback"));
+    link->SetLinkTarget(QStringLiteral("https://www.tarnwick.example/feedback"));
     ShowParent();
     hooks.desktopOpens = true;
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
@@ -234,8 +235,10 @@ TEST_F(HyperLinkTest, AFailedOpenBeepsReportsAndClearsVisited) {
 
     ASSERT_TRUE(answer.Happened());
     EXPECT_EQ(beepsWhenShown, 1);
-    EXPECT_EQ(title, QStringLiteral("zel"));
-    EXPECT_EQ(text, desktop::OpenFailureMessage(desktop::OpenResult::NoAssociation));
+    EXPECT_EQ(title, QStringLiteral("Keyturn"));
+    EXPECT_EQ(text, desktop::OpenFailureMessage(desktop::OpenResult::NoAssociation) +
+                        QStringLiteral("\n\nYou can open the address yourself:\n") +
+                        QStringLiteral("https://www.tarnwick.example/feedback"));
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::Ok);
     EXPECT_EQ(owner, &parent);

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "ui/error_code_window.h"
-#include "ui/own_title_bar.h"
+#include "ui/platform/own_title_bar.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "form_geometry.h"
 #include "ui/about_dialog.h"
 #include "ui/error_code_window.h"
+#include "ui/rendered_icon.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ IconPixels CompareIcon(const QImage& window, const QRect& area, const QString& r
     expected.fill(background);
     {
         QPainter painter(&expected);
-        painter.drawPixmap(0, 0, QIcon(resource).pixmap(area.size(), ratio));
+        painter.drawPixmap(0, 0, ui::RenderedIcon(resource).pixmap(area.size(), ratio));
     }
     const QImage shown =
         window.copy(QRect((QPointF(area.topLeft()) * ratio).toPoint(), expected.size()))
@@ -109,9 +110,9 @@ TEST(SecondaryDialogs, ShowEveryItemWholeWithSharpIcons) {
                  1017, QStringLiteral("ORA-01017: invalid username/password; logon denied"));
              return std::unique_ptr<QDialog>(std::move(dialog));
          },
-         "errorIcon", ":/icons/oracle_error.svg"},
+         "errorIcon", "oracle_error"},
         {"about box", [] { return std::unique_ptr<QDialog>(std::make_unique<CAboutDlg>()); },
-         "appIcon", ":/icons/keyturn.svg"},
+         "appIcon", "keyturn"},
     };
     // The application's own font, and a wide one that makes the dialogs grow.
     for (const QString& family : {QString(), QStringLiteral("DejaVu Sans Mono")}) {

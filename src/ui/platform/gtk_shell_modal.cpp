@@ -1,4 +1,4 @@
-#include "ui/gtk_shell_modal.h"
+#include "ui/platform/gtk_shell_modal.h"
 
 #include <wayland-client.h>
 
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ui/wayland_connection.h"
+#include "ui/platform/wayland_connection.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/own_title_bar.h"
+#include "ui/platform/own_title_bar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,7 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "ui/wayland_connection.h"
+#include "ui/platform/wayland_connection.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/wayland_connection.h"
+#include "ui/platform/wayland_connection.h"
 
 #include <wayland-client.h>
 

@@ -22,7 +22,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "ui/caps_lock_state.h"
+#include "ui/platform/caps_lock_state.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/caps_lock_state.h"
+#include "ui/platform/caps_lock_state.h"
 
 #include <QGuiApplication>
 

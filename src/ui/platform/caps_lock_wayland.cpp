@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ui/caps_lock_state.h"
-#include "ui/wayland_connection.h"
+#include "ui/platform/caps_lock_state.h"
+#include "ui/platform/wayland_connection.h"
 
 namespace ui {
 
