@@ -17,8 +17,8 @@ endforeach()
 # The SVG icons are drawn by Qt plugins that are loaded, not linked, so
 # dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_ZEL_PACKAGE_DEPENDS libqt6svg6)
-# zel takes its files over from the single keyturn package. That package has
-# the same version as the keyturn of this split, so Breaks, which would keep
-# the new keyturn from zel's side, cannot name it: Replaces lets the files
-# move, and none of them is in any later keyturn.
-set(CPACK_DEBIAN_ZEL_PACKAGE_REPLACES "keyturn (<= ${KEYTURN_LAST_SINGLE_DEB})")
+# zel takes its files over from the single keyturn package: Replaces lets
+# them move, and Breaks keeps zel from being installed beside that package,
+# which would lose the files on its removal; apt upgrades keyturn with it.
+set(CPACK_DEBIAN_ZEL_PACKAGE_BREAKS "keyturn (<< ${KEYTURN_FIRST_SPLIT_VERSION})")
+set(CPACK_DEBIAN_ZEL_PACKAGE_REPLACES "keyturn (<< ${KEYTURN_FIRST_SPLIT_VERSION})")

@@ -15,11 +15,10 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_RPM_COMPONENT_INSTALL ON)
 set(CPACK_STRIP_FILES ON)
 
-# Release 1.0.4 first shipped as one package, keyturn, that held both
-# programs; zel's files moved out of it into a package of their own. Debian
-# knows that single package as keyturn 1.0.4, RPM as keyturn 1.0.4-1.
-set(KEYTURN_LAST_SINGLE_DEB 1.0.4)
-set(KEYTURN_LAST_SINGLE_RPM 1.0.4-1)
+# Up to 1.0.4 Keyturn shipped as one package, keyturn, that held both
+# programs; from 1.1.0 on zel's files are in a package of their own. Every
+# keyturn older than that version is the single package, in either format.
+set(KEYTURN_FIRST_SPLIT_VERSION 1.1.0)
 
 # Each package's one-line summary, and the sentence that says what it holds.
 # There is no summary for all packages, which CPack would put before each

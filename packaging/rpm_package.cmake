@@ -40,8 +40,8 @@ endforeach()
 set(CPACK_RPM_ZEL_PACKAGE_REQUIRES qt6-qtsvg)
 # zel's files were the single keyturn package's: an upgrade from it installs
 # zel in its place beside the new keyturn, and never both zel and it.
-set(CPACK_RPM_ZEL_PACKAGE_OBSOLETES "keyturn <= ${KEYTURN_LAST_SINGLE_RPM}")
-set(CPACK_RPM_ZEL_PACKAGE_CONFLICTS "keyturn <= ${KEYTURN_LAST_SINGLE_RPM}")
+set(CPACK_RPM_ZEL_PACKAGE_OBSOLETES "keyturn < ${KEYTURN_FIRST_SPLIT_VERSION}")
+set(CPACK_RPM_ZEL_PACKAGE_CONFLICTS "keyturn < ${KEYTURN_FIRST_SPLIT_VERSION}")
 # The build-id links under /usr/lib/.build-id belong with debug information,
 # which these packages do not ship; without them each holds what the install holds.
 # The packager is the vendor, as the Debian packages' maintainer is.

@@ -38,7 +38,7 @@ import screenshots
 import window_checks
 import window_modes_and_close as x11
 
-MAIN_TITLE = "Keyturn v1.0.4"
+MAIN_TITLE = window_checks.MAIN_TITLE
 # What opens each dialog from the main window, with the focus where the one
 # before left it: every field empty and Database in focus; then Username, as
 # the message box asked for it.

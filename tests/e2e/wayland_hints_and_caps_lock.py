@@ -31,7 +31,7 @@ import screenshots
 import wayland_modes_and_close as wayland
 import window_checks
 
-MAIN_TITLE = "Keyturn v1.0.4"
+MAIN_TITLE = window_checks.MAIN_TITLE
 # Longer than any step of the Caps Lock checks waits.
 HOLD_MS = "60000"
 SHIFT_TAB = ("-M", "shift", "-k", "Tab", "-m", "shift")
@@ -145,7 +145,7 @@ def main():
             return check
 
         desktops.poll("the main window did not come up with the focus", 15, focused(MAIN_TITLE))
-        if ("Keyturn v1.0.4", "floating_con", True) not in windows_of(session, program.pid):
+        if (MAIN_TITLE, "floating_con", True) not in windows_of(session, program.pid):
             fail("sway does not float the main window: %s" % windows_of(session, program.pid))
         made = [entry for entry in toplevels(log_path) if entry.get("title") == MAIN_TITLE]
         if not made:

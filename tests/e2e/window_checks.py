@@ -14,6 +14,9 @@ import subprocess
 import sys
 import time
 
+# The main window's caption names the version that was built, which the tests'
+# registration passes on.
+MAIN_TITLE = "Keyturn v" + os.environ["KEYTURN_VERSION"]
 SIMPLE = (379, 265)
 ADVANCED = (379, 465)
 # Client coordinates of the form, the same in either mode: the buttons' lowest

@@ -3,7 +3,7 @@
 
 Usage: window_modes_and_close.py ZEL LIBOCISIM DEMO_STATE
 
-Finds the window "Keyturn v1.0.4" and reads its pixels from the server's
+Finds the window "Keyturn v<version>" and reads its pixels from the server's
 screen: in simple mode its client area ends above the administrator group.
 Types an alias, clicks the mode toggle (advanced, the group shows), presses
 Ctrl+M (simple again), then asks the window to close the way a window manager
@@ -20,7 +20,7 @@ import time
 import desktops
 import window_checks
 
-TITLE = "^Keyturn v1\\.0\\.4$"
+TITLE = "^" + window_checks.MAIN_TITLE.replace(".", "\\.") + "$"
 # Inside the "Advanced >>" label, in the dialog's own coordinates.
 TOGGLE = (25, 245)
 # A corner of the screen, far from the window.
@@ -41,7 +41,7 @@ def find_window(env):
         if code == 0 and out.split():
             return out.split()[0]
         time.sleep(0.1)
-    fail("no window named Keyturn v1.0.4 came up")
+    fail("no window named %s came up" % window_checks.MAIN_TITLE)
 
 
 def geometry_of(env, window):

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian packages: keyturn holds the terminal tool and needs only the C and
 # C++ runtime, zel the desktop program and takes its files over from the
-# single package that 1.0.4 first shipped as. Each holds its part of the install, is
+# single package that Keyturn was before 1.1.0. Each holds its part of the install, is
 # hardened, names its dependencies and how the Oracle client is found, and
 # passes lintian without an error or a warning.
 set -euo pipefail
@@ -29,10 +29,11 @@ for package in "${PACKAGES[@]}"; do
         [[ "$depends" == *libqt6widgets6* && "$depends" == *libqt6svg6* ]] ||
             fail "zel's Depends lacks the linked libraries or the SVG plugins: '$depends'"
         [[ "$depends" != *keyturn* ]] || fail "zel depends on keyturn: '$depends'"
-        # The single package of 1.0.4 held zel's files.
-        [[ "$(field Replaces)" == "keyturn (<= 1.0.4)" ]] ||
-            fail "zel's Replaces is '$(field Replaces)', not 'keyturn (<= 1.0.4)'"
-        [[ -z "$(field Breaks)" ]] || fail "zel breaks '$(field Breaks)', the same version's keyturn"
+        # The single package, every keyturn before 1.1.0, held zel's files.
+        for relation in Breaks Replaces; do
+            [[ "$(field $relation)" == "keyturn (<< 1.1.0)" ]] ||
+                fail "zel's $relation is '$(field $relation)', not 'keyturn (<< 1.1.0)'"
+        done
     fi
     description=$(field Description)
     synopsis=$(head -n 1 <<<"$description")

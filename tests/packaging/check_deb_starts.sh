@@ -5,6 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 packages=$1
+version=$2
 
 work=$(mktemp -d)
 pids=()
@@ -53,10 +54,11 @@ env -u ZEL_OCI_LIBRARY -u ORACLE_HOME -u LD_LIBRARY_PATH -u QT_QPA_PLATFORM \
 zel_pid=$!
 pids+=("$zel_pid")
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Keyturn v1\.0\.4$' | head -n 1) || true
+title="Keyturn v$version"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) || true
 if [[ -z "$window" ]]; then
     cat "$work/zel.log" >&2
-    fail "no visible window 'Keyturn v1.0.4' within 20 s"
+    fail "no visible window '$title' within 20 s"
     finish
 fi
 kill -0 "$zel_pid" 2>/dev/null || fail "zel ended after showing its window"

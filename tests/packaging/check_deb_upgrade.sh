@@ -1,29 +1,34 @@
 #!/usr/bin/env bash
-# An upgrade from the single package 1.0.4 first shipped as (keyturn, holding
+# An upgrade from the single package Keyturn was up to 1.0.4 (keyturn, holding
 # both programs) to the two packages, in a scratch root with a package
-# database of its own: dpkg takes zel's files over for zel, whether zel comes
-# with the new keyturn or alone, and each file ends up owned by its package.
+# database of its own: dpkg upgrades keyturn and takes zel's files over for
+# zel, refuses zel beside the old keyturn, and each file ends up owned by its
+# package.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 packages=$1
 
+readonly OLD_VERSION=1.0.4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 keyturn_deb=$(single_package "$packages" 'keyturn_*.deb') || exit 1
 zel_deb=$(single_package "$packages" 'zel_*.deb') || exit 1
+new_version=$(dpkg-deb -f "$keyturn_deb" Version)
+dpkg --compare-versions "$new_version" gt "$OLD_VERSION" ||
+    fail "keyturn $new_version is no upgrade of the single package $OLD_VERSION"
 
-# Today's single package: both packages' files, all of them keyturn's.
+# The single package: both packages' files, all of them keyturn's.
 single=$work/single
 mkdir -p "$single/DEBIAN"
 dpkg -x "$keyturn_deb" "$single"
 dpkg -x "$zel_deb" "$single"
 cat >"$single/DEBIAN/control" <<CONTROL
 Package: keyturn
-Version: 1.0.4
+Version: $OLD_VERSION
 Architecture: $(dpkg-deb -f "$keyturn_deb" Architecture)
 Maintainer: $(dpkg-deb -f "$keyturn_deb" Maintainer)
 Description: Oracle database password and account tool
- Both programs in one package, as 1.0.4 first shipped.
+ Both programs in one package, as Keyturn shipped up to $OLD_VERSION.
 CONTROL
 dpkg-deb --root-owner-group --build "$single" "$work/single.deb" >/dev/null
 
@@ -42,9 +47,12 @@ fresh_root() {
     in_root "$1" -i "$work/single.deb" >/dev/null
 }
 
-check_owners() {
-    local root=$1 case=$2 package file owner
+check_upgraded() {
+    local root=$1 case=$2 package file owner version
     for package in "${PACKAGES[@]}"; do
+        version=$(in_root "$root" -s "$package" 2>/dev/null | sed -n 's/^Version: //p')
+        [[ "$version" == "$new_version" ]] ||
+            fail "$case: $package is at '$version', not $new_version"
         while read -r file; do
             owner=$(in_root "$root" -S "/$file" 2>/dev/null | cut -d: -f1)
             [[ "$owner" == "$package" ]] || fail "$case: /$file belongs to '$owner', not $package"
@@ -52,20 +60,33 @@ check_owners() {
     done
 }
 
-root=$work/together
-fresh_root "$root"
-if ! out=$(in_root "$root" -i "$keyturn_deb" "$zel_deb" 2>&1); then
-    fail "the two packages do not install over the single one:"$'\n'"$out"
-fi
-check_owners "$root" "both at once"
+# Both at once in either order, with the deconfiguration apt allows dpkg: zel
+# unpacked first deconfigures the old keyturn until the new one is in.
+for order in "keyturn zel" "zel keyturn"; do
+    root=$work/${order// /_}
+    fresh_root "$root"
+    debs=()
+    for package in $order; do
+        debs+=("$(single_package "$packages" "${package}_*.deb")")
+    done
+    if ! out=$(in_root "$root" --auto-deconfigure -i "${debs[@]}" 2>&1); then
+        fail "$order do not install over the single package:"$'\n'"$out"
+    fi
+    check_upgraded "$root" "$order"
+done
 
-root=$work/zel_first
+# zel alone would leave the old keyturn holding zel's files, to take them away
+# on its removal: dpkg refuses it, and takes it once keyturn is upgraded.
+root=$work/zel_alone
 fresh_root "$root"
-if ! out=$(in_root "$root" -i "$zel_deb" 2>&1); then
-    fail "zel does not install over the single keyturn:"$'\n'"$out"
+if out=$(in_root "$root" -i "$zel_deb" 2>&1); then
+    fail "zel installs beside the single keyturn $OLD_VERSION"
+elif [[ "$out" != *"zel breaks keyturn"* ]]; then
+    fail "zel beside the single keyturn fails for another reason than its Breaks:"$'\n'"$out"
 fi
-if ! out=$(in_root "$root" -i "$keyturn_deb" 2>&1); then
-    fail "the new keyturn does not install after zel:"$'\n'"$out"
+if ! out=$(in_root "$root" -i "$keyturn_deb" 2>&1) ||
+    ! out=$(in_root "$root" -i "$zel_deb" 2>&1); then
+    fail "zel does not install after the new keyturn:"$'\n'"$out"
 fi
-check_owners "$root" "zel first"
+check_upgraded "$root" "keyturn first"
 finish

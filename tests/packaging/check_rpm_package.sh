@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The RPMs: keyturn holds the terminal tool, zel the desktop program and
-# takes the place of the single package 1.0.4-1. Each holds its part of the
+# takes the place of the single package that Keyturn was before 1.1.0. Each holds its part of the
 # install and owns no folder but its documentation's, finds its dependencies
 # from the binaries without a build path or a library search path, says how
 # the Oracle client is found, and passes rpmlint without an error.
@@ -38,8 +38,8 @@ for package in "${PACKAGES[@]}"; do
         [[ -z "$desktop" ]] || fail "keyturn requires the desktop's libraries:"$'\n'"$desktop"
     else
         needed=('libQt6Widgets.so.6()(64bit)' 'libc.so.6()(64bit)' qt6-qtsvg)
-        # 1.0.4-1 was the single package.
-        split="keyturn <= 1.0.4-1"
+        # Every keyturn before 1.1.0 was the single package.
+        split="keyturn < 1.1.0"
         for relation in obsoletes conflicts; do
             [[ "$(rpm -qp "--$relation" "$rpm")" == "$split" ]] ||
                 fail "zel's $relation are '$(rpm -qp "--$relation" "$rpm")', not '$split'"

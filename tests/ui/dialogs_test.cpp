@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 #include "modal_answerer.h"
+#include "product/keyturn_config.h"
 #include "product/link_addresses.h"
 #include "scoped_link_hooks.h"
 #include "ui/about_dialog.h"
@@ -110,7 +111,8 @@ TEST(AboutDialog, LinksCarryTheFullAddressesWhileTheirTextsStay) {
     EXPECT_EQ(dialog.objectName(), QStringLiteral("CAboutDlg"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Keyturn"));
     EXPECT_EQ(Child<QLabel>(dialog, "productName")->text(), QStringLiteral("Keyturn"));
-    EXPECT_EQ(Child<QLabel>(dialog, "versionText")->text(), QStringLiteral("Version 1.0.4"));
+    EXPECT_EQ(Child<QLabel>(dialog, "versionText")->text(),
+              QStringLiteral("Version ") + QLatin1String(product::kVersion));
 
     auto* home = Child<CHyperLink>(dialog, "IDC_COPYRIGHT_LINK");
     EXPECT_TRUE(home->text().startsWith(QStringLiteral("Copyright")));

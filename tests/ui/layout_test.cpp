@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "dialog_fixture.h"
+#include "product/keyturn_config.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ TEST_F(DialogTest, IsAFixedTopLevelWindowWithCaptionAndIcon) {
     Open();
     EXPECT_TRUE(dialog().isWindow());
     EXPECT_EQ(dialog().parentWidget(), nullptr);
-    EXPECT_EQ(dialog().windowTitle(), QStringLiteral("Keyturn v1.0.4"));
+    EXPECT_EQ(dialog().windowTitle(),
+              QStringLiteral("Keyturn v") + QLatin1String(product::kVersion));
     EXPECT_EQ(dialog().windowType(), Qt::Window);  // a taskbar entry of its own
     EXPECT_FALSE(dialog().windowIcon().pixmap(32).isNull());
     const Qt::WindowFlags flags = dialog().windowFlags();
