@@ -615,8 +615,9 @@ class Documentation(unittest.TestCase):
             for module in content.get("modules", []):
                 self.assertIn("- %s - %s\n" % (module["name"], module["description"]), text)
         sections = {name for name, dummy in config["sections"]} | {"trivial"}
-        fragments = os.listdir(os.path.join(folder, "fragments"))
-        self.assertTrue(fragments)
+        # A release folds its fragments into changelog.yaml; what is left waits for the next.
+        waiting = os.path.join(folder, "fragments")
+        fragments = os.listdir(waiting) if os.path.isdir(waiting) else []
         for name in fragments:
             fragment = read_yaml(os.path.join(folder, "fragments", name))
             self.assertTrue(name.endswith(".yml"), name)
