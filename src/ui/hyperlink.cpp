@@ -71,9 +71,9 @@ desktop::OpenResult CHyperLink::OpenLinkTarget(const QString& target) {
 }
 
 void CHyperLink::ReportOpenFailure(desktop::OpenResult result) {
-    // Captioned as every other box of the program, and with the address, which
-    // the user can still open by hand where no program on the system will.
-    ui::ShowMessageBox(window(), QMessageBox::Warning, QStringLiteral("Keyturn"),
+    // The application's standard box, with the address, which the user can
+    // still open by hand where no program on the system will.
+    ui::ShowMessageBox(window(), QMessageBox::Warning, QCoreApplication::applicationName(),
                        desktop::OpenFailureMessage(result) +
                            QStringLiteral("\n\nYou can open the address yourself:\n") + target_);
 }

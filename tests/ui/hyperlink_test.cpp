@@ -235,7 +235,7 @@ TEST_F(HyperLinkTest, AFailedOpenBeepsReportsAndClearsVisited) {
 
     ASSERT_TRUE(answer.Happened());
     EXPECT_EQ(beepsWhenShown, 1);
-    EXPECT_EQ(title, QStringLiteral("Keyturn"));
+    EXPECT_EQ(title, QStringLiteral("zel"));
     EXPECT_EQ(text, desktop::OpenFailureMessage(desktop::OpenResult::NoAssociation) +
                         QStringLiteral("\n\nYou can open the address yourself:\n") +
                         QStringLiteral("https://www.tarnwick.example/feedback"));
