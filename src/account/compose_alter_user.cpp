@@ -116,9 +116,11 @@ const char* AccountClause(LockChoice lock) {
 
 std::string Message(const AlterUserRequest& request, const AlterUserEffects& effects) {
     const std::string& user = request.Username;
+    // A change of profile or rollover alone neither locks nor expires.
     const char* const state = request.Lock == LockChoice::Unlock ? "unlocked"
                               : request.Lock == LockChoice::Lock ? "locked"
-                                                                 : "expired";
+                              : request.Expire                   ? "expired"
+                                                                 : "changed";
     if (!effects.password && !effects.identified) {
         return "User " + user + " was successfully " + state;
     }

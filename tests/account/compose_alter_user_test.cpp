@@ -145,6 +145,17 @@ TEST(ComposeAlterUser, UserNameGoesInAsTyped) {
     EXPECT_EQ(composed.message, "User \"Mixed Case\" was successfully locked");
 }
 
+TEST(ComposeAlterUser, AProfileOrRolloverAloneSaysTheUserChanged) {
+    AlterUserRequest request;
+    request.Username = "scott";
+    request.Lock = LockChoice::Unchanged;
+    request.Profile = "APP_USERS";
+    EXPECT_EQ(ComposeAlterUser(request, false).message, "User scott was successfully changed");
+    request.Profile.clear();
+    request.EndRollover = true;
+    EXPECT_EQ(ComposeAlterUser(request, false).message, "User scott was successfully changed");
+}
+
 struct MaskCase {
     const char* name;
     PasswordType type;
