@@ -1,12 +1,11 @@
 #include "app/seatless_wayland.h"
 
-#include <wayland-client.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "ui/platform/wayland_client.h"
 #include "ui/platform/wayland_connection.h"
 
 namespace app {
@@ -37,19 +36,21 @@ bool QtMayUseWayland(int argc, char** argv) {
 
 // False only when a compositor answers and offers no seat.
 bool CompositorHasASeat() {
-    wl_display* display = wl_display_connect(nullptr);
+    const ui::WaylandClient* client = ui::WaylandClient::Get();
+    wl_display* display = client != nullptr ? client->DisplayConnect(nullptr) : nullptr;
     if (display == nullptr) {
         return true;
     }
-    wl_event_queue* queue = wl_display_create_queue(display);
+    wl_event_queue* queue = client->DisplayCreateQueue(display);
     bool seat = false;
-    ui::ReadWaylandGlobals(display, queue,
+    ui::ReadWaylandGlobals(*client, display, queue,
                            [&](wl_registry* /*registry*/, std::uint32_t /*name*/,
                                const char* interface, std::uint32_t /*version*/) {
-                               seat = seat || std::strcmp(interface, wl_seat_interface.name) == 0;
+                               seat =
+                                   seat || std::strcmp(interface, client->SeatInterface->name) == 0;
                            });
-    wl_event_queue_destroy(queue);
-    wl_display_disconnect(display);
+    client->EventQueueDestroy(queue);
+    client->DisplayDisconnect(display);
     return seat;
 }
 

@@ -9,20 +9,12 @@
 #include <utility>
 
 #include "base/environment.h"
+#include "base/library_symbol.h"
 
 namespace db {
 namespace {
 
-template <typename Fn>
-Fn Symbol(void* library, const char* name) {
-    void* address = dlsym(library, name);
-    Fn function = nullptr;
-    // dlsym hands out function addresses as object pointers; copying the bits
-    // is the conversion POSIX guarantees.
-    static_assert(sizeof function == sizeof address);
-    std::memcpy(&function, &address, sizeof function);
-    return function;
-}
+using base::Symbol;
 
 template <typename Fn>
 bool Require(void* library, const char* name, Fn& slot, std::string& missing) {

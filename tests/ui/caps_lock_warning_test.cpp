@@ -1,6 +1,8 @@
 // The Caps Lock warning of the password fields, with the lock reported as the
 // platform's keyboard would report it.
 
+#include <dlfcn.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -144,6 +146,15 @@ TEST_F(CapsLockWarningTest, SpeaksInTheDialogsFontAndToAScreenReader) {
     EXPECT_EQ(accessible->text(QAccessible::Description),
               QString::fromLatin1(ui::CapsLockWarning::kExplanation));
     state_->Report(false);
+}
+
+// The keyboards' libraries are opened only on their own platforms: a start
+// anywhere else, with the watcher made and the title bar and shell asked
+// about, maps neither them nor libffi.
+TEST_F(CapsLockWarningTest, OffscreenLoadsNeitherTheWaylandNorTheXkbLibrary) {
+    for (const char* library : {"libwayland-client.so.0", "libxcb-xkb.so.1", "libffi.so.8"}) {
+        EXPECT_EQ(dlopen(library, RTLD_NOW | RTLD_NOLOAD), nullptr) << library;
+    }
 }
 
 }  // namespace

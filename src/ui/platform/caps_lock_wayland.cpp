@@ -5,7 +5,6 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstring>
 
 #include "ui/platform/caps_lock_state.h"
+#include "ui/platform/wayland_client.h"
 #include "ui/platform/wayland_connection.h"
 
 namespace ui {
@@ -23,22 +23,18 @@ constexpr std::uint32_t kSeatVersion = 5;
 
 class WaylandKeyboard : public CapsLockState::Source {
 public:
-    WaylandKeyboard(CapsLockState& state, wl_display* display)
-        : state_(state), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-        registry_ = wl_display_get_registry(display);
-        wl_registry_add_listener(registry_, &kRegistryListener, this);
+    WaylandKeyboard(CapsLockState& state, const WaylandClient& client, wl_display* display)
+        : state_(state), client_(client), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+        registry_ = client_.GetRegistry(display);
+        client_.Listen(registry_, kRegistryListener, this);
     }
 
     ~WaylandKeyboard() override {
         DropKeyboard();
         if (seat_ != nullptr) {
-            if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
-                wl_seat_release(seat_);
-            } else {
-                wl_seat_destroy(seat_);
-            }
+            client_.Release(seat_, WL_SEAT_RELEASE, WL_SEAT_RELEASE_SINCE_VERSION);
         }
-        wl_registry_destroy(registry_);
+        client_.Destroy(registry_);
         xkb_context_unref(context_);
     }
 
@@ -50,10 +46,11 @@ private:
     static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version) {
         auto* self = static_cast<WaylandKeyboard*>(data);
-        if (self->seat_ == nullptr && std::strcmp(interface, wl_seat_interface.name) == 0) {
-            self->seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface,
-                                                                 std::min(version, kSeatVersion)));
-            wl_seat_add_listener(self->seat_, &kSeatListener, self);
+        const WaylandClient& client = self->client_;
+        if (self->seat_ == nullptr && std::strcmp(interface, client.SeatInterface->name) == 0) {
+            self->seat_ = static_cast<wl_seat*>(
+                client.Bind(registry, name, client.SeatInterface, std::min(version, kSeatVersion)));
+            client.Listen(self->seat_, kSeatListener, self);
         }
     }
     static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
@@ -62,8 +59,8 @@ private:
         auto* self = static_cast<WaylandKeyboard*>(data);
         const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
         if (hasKeyboard && self->keyboard_ == nullptr) {
-            self->keyboard_ = wl_seat_get_keyboard(seat);
-            wl_keyboard_add_listener(self->keyboard_, &kKeyboardListener, self);
+            self->keyboard_ = self->client_.GetKeyboard(seat);
+            self->client_.Listen(self->keyboard_, kKeyboardListener, self);
         } else if (!hasKeyboard) {
             self->DropKeyboard();
         }
@@ -116,11 +113,7 @@ private:
 
     void DropKeyboard() {
         if (keyboard_ != nullptr) {
-            if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
-                wl_keyboard_release(keyboard_);
-            } else {
-                wl_keyboard_destroy(keyboard_);
-            }
+            client_.Release(keyboard_, WL_KEYBOARD_RELEASE, WL_KEYBOARD_RELEASE_SINCE_VERSION);
             keyboard_ = nullptr;
         }
         DropKeymap();
@@ -132,6 +125,7 @@ private:
                                                                &Key,    &Modifiers, &RepeatInfo};
 
     CapsLockState& state_;
+    const WaylandClient& client_;
     xkb_context* context_;
     wl_registry* registry_ = nullptr;
     wl_seat* seat_ = nullptr;
@@ -144,10 +138,11 @@ private:
 
 std::unique_ptr<CapsLockState::Source> ListenToWaylandKeyboard(CapsLockState& state) {
     wl_display* display = QtWaylandDisplay();
-    if (display == nullptr) {
+    const WaylandClient* client = WaylandClient::Get();
+    if (display == nullptr || client == nullptr) {
         return nullptr;
     }
-    return std::make_unique<WaylandKeyboard>(state, display);
+    return std::make_unique<WaylandKeyboard>(state, *client, display);
 }
 
 }  // namespace ui

@@ -1,7 +1,5 @@
 #include "ui/platform/gtk_shell_modal.h"
 
-#include <wayland-client.h>
-
 #include <qpa/qplatformnativeinterface.h>
 #include <QEvent>
 #include <QGuiApplication>
@@ -12,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ui/platform/wayland_client.h"
 #include "ui/platform/wayland_connection.h"
 
 namespace ui {
@@ -23,11 +22,12 @@ namespace {
 extern const wl_interface kGtkSurface;
 
 const wl_interface* kNoTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-const wl_interface* kGetGtkSurfaceTypes[] = {&kGtkSurface, &wl_surface_interface};
+// wl_surface's interface lives in libwayland-client, known once it is loaded.
+const wl_interface* getGtkSurfaceTypes[] = {&kGtkSurface, nullptr};
 const wl_interface* kSystemBellTypes[] = {&kGtkSurface};
 
 const wl_message kShellRequests[] = {
-    {"get_gtk_surface", "no", kGetGtkSurfaceTypes},
+    {"get_gtk_surface", "no", getGtkSurfaceTypes},
     {"set_startup_id", "?s", kNoTypes},
     {"system_bell", "?o", kSystemBellTypes},
 };
@@ -54,11 +54,13 @@ public:
     static GtkShell* Get() {
         static GtkShell* shell = [] {
             wl_display* display = QtWaylandDisplay();
-            if (display == nullptr) {
+            const WaylandClient* client = WaylandClient::Get();
+            if (display == nullptr || client == nullptr) {
                 return static_cast<GtkShell*>(nullptr);
             }
+            getGtkSurfaceTypes[1] = client->SurfaceInterface;
             // Kept for the program's life, as Qt keeps its connection.
-            auto* bound = new GtkShell(display);
+            auto* bound = new GtkShell(*client, display);
             if (bound->shell_ == nullptr) {
                 delete bound;
                 return static_cast<GtkShell*>(nullptr);
@@ -69,15 +71,17 @@ public:
     }
 
     wl_proxy* MarkModal(wl_surface* surface) {
-        (void)wl_display_dispatch_queue_pending(display_, queue_);
+        (void)client_.DisplayDispatchQueuePending(display_, queue_);
         wl_proxy* gtkSurface =
-            wl_proxy_marshal_flags(shell_, kGetGtkSurface, &kGtkSurface, 1, 0, nullptr, surface);
+            client_.ProxyMarshalFlags(shell_, kGetGtkSurface, &kGtkSurface, 1, 0, nullptr, surface);
         if (gtkSurface != nullptr) {
-            wl_proxy_marshal_flags(gtkSurface, kSetModal, nullptr, 1, 0);
-            (void)wl_display_flush(display_);
+            client_.ProxyMarshalFlags(gtkSurface, kSetModal, nullptr, 1, 0);
+            (void)client_.DisplayFlush(display_);
         }
         return gtkSurface;
     }
+
+    void Unmark(wl_proxy* mark) const { client_.Destroy(mark); }
 
     GtkShell(const GtkShell&) = delete;
     GtkShell& operator=(const GtkShell&) = delete;
@@ -85,24 +89,24 @@ public:
 private:
     ~GtkShell() {
         if (shell_ != nullptr) {
-            wl_proxy_destroy(shell_);
+            client_.Destroy(shell_);
         }
-        wl_event_queue_destroy(queue_);
+        client_.EventQueueDestroy(queue_);
     }
 
-    explicit GtkShell(wl_display* display)
-        : display_(display), queue_(wl_display_create_queue(display)) {
+    GtkShell(const WaylandClient& client, wl_display* display)
+        : client_(client), display_(display), queue_(client.DisplayCreateQueue(display)) {
         ReadWaylandGlobals(
-            display, queue_,
+            client, display, queue_,
             [this](wl_registry* registry, std::uint32_t name, const char* interface,
                    std::uint32_t /*version*/) {
                 if (shell_ == nullptr && std::strcmp(interface, kGtkShell.name) == 0) {
-                    shell_ =
-                        static_cast<wl_proxy*>(wl_registry_bind(registry, name, &kGtkShell, 1));
+                    shell_ = static_cast<wl_proxy*>(client_.Bind(registry, name, &kGtkShell, 1));
                 }
             });
     }
 
+    const WaylandClient& client_;
     wl_display* display_;
     wl_event_queue* queue_;
     wl_proxy* shell_ = nullptr;
@@ -153,7 +157,7 @@ protected:
 private:
     void Drop() {
         if (mark_ != nullptr) {
-            wl_proxy_destroy(mark_);
+            shell_.Unmark(mark_);
             mark_ = nullptr;
         }
     }

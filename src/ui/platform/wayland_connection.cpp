@@ -1,10 +1,10 @@
 #include "ui/platform/wayland_connection.h"
 
-#include <wayland-client.h>
-
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstring>
+
+#include "ui/platform/wayland_client.h"
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #include <qpa/qplatformnativeinterface.h>
@@ -40,30 +40,32 @@ wl_display* QtWaylandDisplay() {
 #endif
 }
 
-void ReadWaylandGlobals(wl_display* display, wl_event_queue* queue, const GlobalSeen& seen) {
-    auto* ours = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(ours), queue);
-    wl_registry* registry = wl_display_get_registry(ours);
+void ReadWaylandGlobals(const WaylandClient& client, wl_display* display, wl_event_queue* queue,
+                        const GlobalSeen& seen) {
+    auto* ours = static_cast<wl_display*>(client.ProxyCreateWrapper(display));
+    client.ProxySetQueue(reinterpret_cast<wl_proxy*>(ours), queue);
+    wl_registry* registry = client.GetRegistry(ours);
     GlobalSeen listener = seen;
-    wl_registry_add_listener(registry, &kListener, &listener);
+    client.Listen(registry, kListener, &listener);
     // The registry announces every global before the round trip's answer.
-    (void)wl_display_roundtrip_queue(display, queue);
-    wl_registry_destroy(registry);
-    wl_proxy_wrapper_destroy(ours);
+    (void)client.DisplayRoundtripQueue(display, queue);
+    client.Destroy(registry);
+    client.ProxyWrapperDestroy(ours);
 }
 
 bool WaylandCompositorOffers(const char* interface) {
     wl_display* display = QtWaylandDisplay();
-    if (display == nullptr) {
+    const WaylandClient* client = WaylandClient::Get();
+    if (display == nullptr || client == nullptr) {
         return false;
     }
-    wl_event_queue* queue = wl_display_create_queue(display);
+    wl_event_queue* queue = client->DisplayCreateQueue(display);
     bool found = false;
     ReadWaylandGlobals(
-        display, queue,
+        *client, display, queue,
         [&](wl_registry* /*registry*/, std::uint32_t /*name*/, const char* offered,
             std::uint32_t /*version*/) { found = found || std::strcmp(offered, interface) == 0; });
-    wl_event_queue_destroy(queue);
+    client->EventQueueDestroy(queue);
     return found;
 }
 
