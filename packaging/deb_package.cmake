@@ -14,9 +14,6 @@ foreach(package keyturn zel)
         "install Oracle\nInstant Client (or a full Oracle client) separately.")
     set(CPACK_DEBIAN_${component}_DESCRIPTION "${KEYTURN_SUMMARY_${package}}\n${description}")
 endforeach()
-# The SVG icons are drawn by Qt plugins that are loaded, not linked, so
-# dpkg-shlibdeps cannot see them.
-set(CPACK_DEBIAN_ZEL_PACKAGE_DEPENDS libqt6svg6)
 # zel takes its files over from the single keyturn package: Replaces lets
 # them move, and Breaks keeps zel from being installed beside that package,
 # which would lose the files on its removal; apt upgrades keyturn with it.

@@ -35,9 +35,6 @@ foreach(package keyturn zel)
     set(doc ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/${package})
     set(CPACK_RPM_${component}_USER_FILELIST "%doc ${doc}/changelog.gz" "%license ${doc}/copyright")
 endforeach()
-# The SVG icons are drawn by Qt plugins that are loaded, not linked, so the
-# binaries do not name them.
-set(CPACK_RPM_ZEL_PACKAGE_REQUIRES qt6-qtsvg)
 # zel's files were the single keyturn package's: an upgrade from it installs
 # zel in its place beside the new keyturn, and never both zel and it.
 set(CPACK_RPM_ZEL_PACKAGE_OBSOLETES "keyturn < ${KEYTURN_FIRST_SPLIT_VERSION}")

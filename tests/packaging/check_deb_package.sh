@@ -26,8 +26,10 @@ for package in "${PACKAGES[@]}"; do
         [[ ! "$depends" =~ qt|wayland|xkb|xcb ]] ||
             fail "keyturn depends on the desktop's libraries: '$depends'"
     else
-        [[ "$depends" == *libqt6widgets6* && "$depends" == *libqt6svg6* ]] ||
-            fail "zel's Depends lacks the linked libraries or the SVG plugins: '$depends'"
+        [[ "$depends" == *libqt6widgets6* ]] ||
+            fail "zel's Depends lacks the linked libraries: '$depends'"
+        # The icons are rendered at build time: no SVG engine is loaded at run time.
+        [[ "$depends" != *svg* ]] || fail "zel depends on an SVG plugin it never loads: '$depends'"
         [[ "$depends" != *keyturn* ]] || fail "zel depends on keyturn: '$depends'"
         # The single package, every keyturn before 1.1.0, held zel's files.
         for relation in Breaks Replaces; do

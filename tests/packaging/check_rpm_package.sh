@@ -37,7 +37,9 @@ for package in "${PACKAGES[@]}"; do
         desktop=$(grep -Ei 'qt|wayland|xkb|xcb' <<<"$requires" || true)
         [[ -z "$desktop" ]] || fail "keyturn requires the desktop's libraries:"$'\n'"$desktop"
     else
-        needed=('libQt6Widgets.so.6()(64bit)' 'libc.so.6()(64bit)' qt6-qtsvg)
+        needed=('libQt6Widgets.so.6()(64bit)' 'libc.so.6()(64bit)')
+        # The icons are rendered at build time: no SVG engine is loaded at run time.
+        ! grep -qi svg <<<"$requires" || fail "zel requires an SVG plugin it never loads"
         # Every keyturn before 1.1.0 was the single package.
         split="keyturn < 1.1.0"
         for relation in obsoletes conflicts; do
